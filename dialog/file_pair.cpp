@@ -1,0 +1,40 @@
+#include "dialog/file_pair.h"
+
+#include "dialog/prompts.h"
+
+namespace dai {
+
+using namespace literals;
+
+void OpenFilePair(State& s) {
+  s.files.Open(s.SourceName, 1);
+  s.files.Open(s.DestinationName, 2);
+}
+
+void ReportMissingFiles(State& s) {
+  Console& con = s.console;
+  s.LastKey.clear();
+  s.SourceLength = s.files.Length(1);
+  s.DestinationLength = s.files.Length(2);
+  // Stage 1 creates or replaces its destination: it counts as present.
+  if (s.ConversionKind == 1) s.DestinationLength = 10;
+  s.MissingSourceName = s.SourceLength > 0 ? Bytes() : s.SourceName;
+  s.MissingDestinationName = s.DestinationLength > 0 ? Bytes() : s.DestinationName;
+  s.PluralSuffix.clear();
+  s.NameJoiner.clear();
+  s.VerbWord = " est ";
+  if (s.SourceLength == 0 && s.DestinationLength == 0) {
+    s.PluralSuffix = "s";
+    s.NameJoiner = " et ";
+    s.VerbWord = " sont ";
+  }
+  if (s.SourceLength == 0 || s.DestinationLength == 0) {
+    con.Locate(15, 1);
+    con.PrintLine(" le" + s.PluralSuffix + " fichier" + s.PluralSuffix + " " + s.MissingSourceName + s.NameJoiner +
+                  s.MissingDestinationName + s.VerbWord + "inexistant" + s.PluralSuffix);
+    con.PrintLine(" dans le répertoire de cet exécutable."_cp);
+    WaitForKey(s);
+  }
+}
+
+}  // namespace dai

@@ -1,0 +1,23 @@
+// The DAI file converter: the platform makes the executable's folder the
+// current directory, then runs the converter under a front end.
+#include <unistd.h>
+
+#include <climits>
+#include <string>
+
+#include "app/run_frame.h"
+#include "console/terminal.h"
+
+int main() {
+  char self[PATH_MAX];
+  const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
+  if (n > 0) {
+    std::string folder(self, static_cast<size_t>(n));
+    folder.resize(folder.rfind('/') + 1);
+    if (::chdir(folder.c_str()) != 0) return 1;
+  }
+  dai::Console console;
+  dai::FileTable files;
+  dai::State state(console, files);
+  return dai::RunTerminalFrontEnd(console, [&state] { dai::RunConverter(state); });
+}

@@ -1,0 +1,62 @@
+// The headless front end of the tests: runs the whole converter on its thread
+// in a temporary folder, types keys, and reads the page and the files.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <thread>
+
+#include "app/state.h"
+
+namespace dai::test {
+
+class TempFolder {
+ public:
+  TempFolder();
+  ~TempFolder();
+  const std::string& path() const { return path_; }
+  int fd() const { return fd_; }
+  void Write(const std::string& name, std::string_view bytes) const;
+  std::string Read(const std::string& name) const;
+  bool Exists(const std::string& name) const;
+
+ private:
+  std::string path_;
+  int fd_ = -1;
+};
+
+class Session {
+ public:
+  Session();  // the converter is not started yet: set up files first
+  ~Session();
+
+  // Starts RunConverter on its thread and waits for its first key wait.
+  void Start();
+  // Types UTF-8 text, one key per character ("\r" is Enter), waiting for room
+  // in the key queue, then waits until the converter is idle again.
+  void Type(std::string_view utf8);
+  // One key as the console queues it: one byte, or 0 and a scan code.
+  void Key(const Bytes& key);
+  void Extended(int scanCode) { Key(Bytes{'\0', static_cast<char>(scanCode)}); }
+  void Idle();
+
+  // Row r (1-25) as UTF-8, trailing blanks removed.
+  std::string Row(int r);
+  // The colours of row r as runs "fg/bg:first-last", blank for one run
+  // "fg/bg" covering the whole row.
+  std::string Colours(int r);
+  // fg/bg of one cell.
+  std::string CellColours(int r, int c);
+  Page page() { return console.Snapshot(); }
+  bool Finished() { return console.Finished(); }
+
+  TempFolder folder;
+  Console console;
+  FileTable files;
+  State state;
+
+ private:
+  std::thread thread_;
+};
+
+}  // namespace dai::test
