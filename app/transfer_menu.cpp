@@ -1,8 +1,50 @@
 #include "app/transfer_menu.h"
 
+#include "dialog/prompts.h"
+#include "transfer/basic_transfer.h"
+#include "transfer/machine_code_transfer.h"
+#include "transfer/variable_transfer.h"
+
 namespace dai {
 
-// Until the transfer branch is built, "2" on screen 1 shows screen 1 again.
-void TransferMenu(State& s) { s.MenuState = 1; }
+using namespace literals;
+
+void TransferMenu(State& s) {
+  Console& con = s.console;
+  auto at = [&con](int blanks, const Bytes& text) {
+    con.Blanks(blanks);
+    con.PrintLine(text);
+  };
+  s.MenuState = 0;
+  do {
+    con.Clear();
+    con.PrintLine(" écran 12"_cp);
+    con.EndRow();
+    con.EndRow();
+    at(5, " Transformation d'un fichier issu du transfert DAI-PC.");
+    con.EndRow();
+    at(5, " Il y en a de trois types :");
+    con.EndRow();
+    at(10, "1 - type 0, programme BASIC,");
+    at(14, "    utilisez DAIbasic.sta");
+    at(10, "2 - type 2, variable enregistrée d'un programme BASIC,"_cp);
+    at(14, "    utilisez DAIbasic.sta contenant le programme BASIC associé"_cp);
+    at(10, "3 - type 1, programme en langage machine,");
+    at(14, "    utilisez DAIutil.sta");
+    s.ChoiceCount = 3;
+    ChoicePrompt(s);
+    s.TransferMenuKeyCode = static_cast<uint8_t>(s.LastKey[0]);
+    if (s.TransferMenuKeyCode == 49) {
+      TransferBasicProgram(s);
+    } else if (s.TransferMenuKeyCode == 50) {
+      TransferVariable(s);
+    } else if (s.TransferMenuKeyCode == 51) {
+      TransferMachineCode(s);
+    } else {
+      s.MenuState = 1;
+    }
+    s.files.CloseAll();
+  } while (s.MenuState == 0);
+}
 
 }  // namespace dai

@@ -1,0 +1,10 @@
+#include "transfer/machine_code_transfer.h"
+
+#include "dialog/prompts.h"
+
+namespace dai {
+
+// Not built yet: the key wait keeps the menu flow as it will be.
+void TransferMachineCode(State& s) { WaitForKey(s); }
+
+}  // namespace dai
