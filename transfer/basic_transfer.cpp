@@ -1,10 +1,104 @@
 #include "transfer/basic_transfer.h"
 
+#include "console/text.h"
+#include "dialog/file_names.h"
+#include "dialog/file_pair.h"
 #include "dialog/prompts.h"
+#include "image/sta_image.h"
+#include "transfer/transfer_reader.h"
 
 namespace dai {
 
-// Not built yet: the key wait keeps the menu flow as it will be.
-void TransferBasicProgram(State& s) { WaitForKey(s); }
+using namespace literals;
+
+namespace {
+
+// Everything that would stop the conversion half-way, known from the file
+// before the program is written: a block too long for its 16-bit length, a
+// table whose position ReadPosition cannot reach, and a program and table
+// that would not fit below DAI FFFF. False when the transfer was refused.
+bool TransferFits(State& s) {
+  const int32_t programLengthAt = s.ReadPosition + 2;
+  const int32_t program = PeekBlockLength(s, programLengthAt);
+  if (program < 0) {
+    RefuseTransfer(s, {" erreur, un bloc du fichier dépasse 32767 octets."_cp});
+    return false;
+  }
+  const int32_t tableLengthAt = programLengthAt + 4 + program;
+  const Bytes tooFar = " erreur, la table des variables est au-delà de la position 32767"_cp;
+  if (tableLengthAt > kLastReadPosition) {
+    RefuseTransfer(s, {tooFar, " du fichier, qui est trop long."});
+    return false;
+  }
+  const int32_t table = PeekBlockLength(s, tableLengthAt);
+  if (table < 0) {
+    RefuseTransfer(s, {" erreur, un bloc du fichier dépasse 32767 octets."_cp});
+    return false;
+  }
+  if (table > 0 && tableLengthAt + 2 > kLastReadPosition) {
+    RefuseTransfer(s, {tooFar, " du fichier, qui est trop long."});
+    return false;
+  }
+  const int32_t last = s.BasicProgramStart + program + table - 1;
+  if (last > kLastDaiAddress) {
+    RefuseTransfer(s, {" erreur, le programme et ses variables finiraient en "_cp + HexText32(last) +
+                       ", au-delà de FFFF."_cp});
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void TransferBasicProgram(State& s) {
+  Console& con = s.console;
+  s.ConversionKind = 3;
+  s.SourceKindWord = "'BASIC'";
+  AskFileNames(s);
+  OpenFilePair(s);
+  ReportMissingFiles(s);
+  if (!s.LastKey.empty()) return;
+  s.ExpectedTypeCode = 0x30;
+  s.TransferTypeWord = "'BASIC'";
+  CheckTransferType(s);
+  if (!s.LastKey.empty()) return;
+  s.NameLabel = "du programme : ";
+  ReadTransferName(s);
+  if (!TransferFits(s)) return;
+
+  // The program, from BasicProgramStart on.
+  s.ReadPosition = Wrap16(s.ReadPosition - 1);
+  ReadBlockLength(s);
+  const int32_t programLength = s.BlockLength;
+  s.VariableTableStart = s.BasicProgramStart + programLength;
+  s.BlockDestination = s.BasicProgramStart;
+  CopyBlockToImage(s);
+  con.EndRow();
+  con.EndRow();
+  con.PrintLine(" début : "_cp + HexText32(s.BlockDestination));
+  con.PrintLine("   fin : " + HexText32(s.BlockDestination + programLength));
+
+  // The variable table, right after it.
+  OpenFilePair(s);
+  s.ReadPosition = Wrap16(s.ReadPosition - 1);
+  ReadBlockLength(s);
+  s.VariableTableEnd = s.VariableTableStart + s.BlockLength - 1;
+  s.BlockDestination = s.VariableTableStart;
+  CopyBlockToImage(s);
+
+  // The five pointers, each 4-byte write covering the lower half of the next.
+  OpenFilePair(s);
+  s.files.Write32(2, ImagePosition(s, s.BasicAreaStartPointer), s.BasicAreaStart);
+  s.files.Write32(2, ImagePosition(s, s.BasicAreaSizePointer), s.BasicAreaSize);
+  s.files.Write32(2, ImagePosition(s, s.BasicProgramStartPointer), s.BasicProgramStart);
+  s.files.Write32(2, ImagePosition(s, s.VariableTableStartPointer), s.VariableTableStart);
+  s.files.Write32(2, ImagePosition(s, s.VariableTableEndPointer), s.VariableTableEnd);
+  s.files.CloseAll();
+
+  con.EndRow();
+  con.PrintLine(" La récupération dans MESS est obligatoire avant"_cp);
+  con.PrintLine(" l'incorporation d'éventuelles variables."_cp);
+  WaitForKey(s);
+}
 
 }  // namespace dai

@@ -1,10 +1,47 @@
 #include "transfer/machine_code_transfer.h"
 
+#include "console/text.h"
+#include "convert/util_image.h"
+#include "dialog/file_names.h"
+#include "dialog/file_pair.h"
 #include "dialog/prompts.h"
+#include "transfer/transfer_reader.h"
 
 namespace dai {
 
-// Not built yet: the key wait keeps the menu flow as it will be.
-void TransferMachineCode(State& s) { WaitForKey(s); }
+using namespace literals;
+
+void TransferMachineCode(State& s) {
+  s.ConversionKind = 5;
+  s.SourceKindWord = "'langage machine'";
+  AskFileNames(s);
+  OpenFilePair(s);
+  ReportMissingFiles(s);
+  if (!s.LastKey.empty()) return;
+  s.ExpectedTypeCode = 0x31;
+  s.TransferTypeWord = "'langage machine'";
+  CheckTransferType(s);
+  if (!s.LastKey.empty()) return;
+  s.NameLabel = "du programme : ";
+  ReadTransferName(s);
+
+  // Block 2 holds the load address alone; block 3 follows it at once.
+  s.ReadPosition = Wrap16(s.ReadPosition + 5);
+  s.WordBuffer = s.files.Read16(1, s.ReadPosition);
+  s.BlockDestination = static_cast<uint16_t>(s.WordBuffer);
+  ReadBlockLength(s);
+  if (s.BlockLength < 0) {
+    RefuseTransfer(s, {" erreur, un bloc du fichier dépasse 32767 octets."_cp});
+    return;
+  }
+  const int32_t last = s.BlockDestination + s.BlockLength - 1;
+  if (last > kLastDaiAddress) {
+    RefuseTransfer(s, {" erreur, le programme finirait en #" + HexText32(last) + ", au-delà de #FFFF."_cp});
+    return;
+  }
+  CopyBlockToImage(s);
+  ShowCodeAddresses(s, s.BlockDestination, s.BlockDestination + s.BlockLength);
+  WaitForKey(s);
+}
 
 }  // namespace dai

@@ -1,0 +1,23 @@
+// Runs the whole converter on its thread with scripted keys, for the fuzz
+// targets and the benchmarks (no test framework needed).
+#pragma once
+
+#include <vector>
+
+#include "app/state.h"
+
+namespace dai::test {
+
+// Types `script` key by key, each when the converter waits for a key, then
+// answers every further wait with `answer` until the run has finished (any
+// key but a menu digit leads out of every menu). Returns false when the run
+// did not finish within `maxAnswers` answers.
+bool RunScripted(State& s, const std::vector<Bytes>& script, const Bytes& answer, int maxAnswers = 1000000);
+
+// The keys of a typed line: each byte, then Enter.
+std::vector<Bytes> LineKeys(const Bytes& text);
+
+// Whether the page shows the anomaly screen's first text anywhere.
+bool ShowsAnomaly(const Page& page);
+
+}  // namespace dai::test

@@ -1,0 +1,88 @@
+#include "transfer/transfer_reader.h"
+
+#include "console/text.h"
+#include "dialog/prompts.h"
+#include "image/sta_image.h"
+
+namespace dai {
+
+using namespace literals;
+
+void CheckTransferType(State& s) {
+  Console& con = s.console;
+  s.LastKey.clear();
+  s.ReadPosition = 1;
+  const int16_t code = s.files.Read16(1, s.ReadPosition);
+  if (code == s.ExpectedTypeCode) return;
+  con.Locate(14, 1);
+  con.Blanks(10);
+  con.PrintLine(" Le fichier " + s.SourceName);
+  con.Blanks(10);
+  con.PrintLine(" n'est pas un fichier " + s.TransferTypeWord);
+  con.Blanks(10);
+  con.PrintLine("     le code doit être &H"_cp + HexText16(s.ExpectedTypeCode));
+  con.Blanks(10);
+  con.PrintLine("                et non &H" + HexText16(code));
+  con.EndRow();
+  WaitForKey(s);
+}
+
+void ReadTransferName(State& s) {
+  Console& con = s.console;
+  s.ReadPosition = Wrap16(s.ReadPosition + 1);
+  s.NameLength = Wrap16(256 * GetByte(s, 1, s.ReadPosition) + GetByte(s, 1, s.ReadPosition + 1));
+  s.ReadPosition = Wrap16(s.ReadPosition + 1);
+  s.TransferName.clear();
+  // The loop counts in the shared counter, which ends one past the count.
+  int32_t i = 1;
+  for (; i <= s.NameLength; ++i) {
+    s.OutputColumn = Wrap16(i);
+    s.TransferName += static_cast<char>(GetByte(s, 1, s.ReadPosition + 1 + i));
+  }
+  s.OutputColumn = Wrap16(i);
+  s.ReadPosition = Wrap16(s.ReadPosition + s.NameLength + 1);
+  for (int n = 0; n < 4; ++n) con.EndRow();
+  con.PrintLine("Nom " + s.NameLabel + s.TransferName);
+  con.EndRow();
+}
+
+void ReadBlockLength(State& s) {
+  s.ReadPosition = Wrap16(s.ReadPosition + 3);
+  s.BlockLength = PeekBlockLength(s, s.ReadPosition);
+}
+
+void CopyBlockToImage(State& s) {
+  const int32_t length = s.BlockLength;
+  const int32_t destination = s.BlockDestination;
+  s.ReadPosition = Wrap16(s.ReadPosition + 2);
+  int32_t i = 1;
+  for (; i <= length; ++i) {
+    s.OutputColumn = Wrap16(i);
+    PutMemoryByte(s, destination + i - 1, GetByte(s, 1, s.ReadPosition + i));
+  }
+  s.OutputColumn = Wrap16(i);
+  if (length >= 1) s.ReadPosition = Wrap16(s.ReadPosition + length);
+  s.files.CloseAll();
+}
+
+int16_t PeekBlockLength(State& s, int32_t position) {
+  return Wrap16(256 * GetByte(s, 1, position) + GetByte(s, 1, position + 1));
+}
+
+void PutMemoryByte(State& s, int32_t daiAddress, int32_t byte) {
+  const int32_t position = ImagePosition(s, daiAddress);
+  if (daiAddress == kLastDaiAddress) {
+    const int32_t after = GetByte(s, 2, position + 1);
+    s.files.Write16(2, position, Wrap16((byte & 0xFF) | (after << 8)));
+  } else {
+    PutByte(s, 2, position, byte);
+  }
+}
+
+void RefuseTransfer(State& s, std::initializer_list<Bytes> lines) {
+  for (const Bytes& line : lines) s.console.PrintLine(line);
+  s.console.PrintLine(" L'image n'a pas été modifiée."_cp);
+  WaitForKey(s);
+}
+
+}  // namespace dai
