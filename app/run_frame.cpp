@@ -123,7 +123,7 @@ void AnomalyScreen(State& s) {
   for (int i = 0; i < 4; ++i) con.EndRow();
   con.PrintLine(" Faites une copie d'écran."_cp);
   con.PrintLine(" Pour chercher l'anomalie et essayer de la corriger,");
-  con.PrintLine(" faites-moi parvenir cet écran, et le programme ASCII");
+  con.PrintLine(" faites-moi parvenir cet écran, et le programme ASCII"_cp);
   con.PrintLine(" sur lequel vous travaillez.");
   con.PrintLine(" courriel : voir le mode d'emploi.");
 }

@@ -67,6 +67,9 @@ void StageMenu(State& s) {
     At(con, 10, " puis");
     At(con, 14, " 2 - copie dans un fichier image STA de MESS");
     At(con, 18, " utilisez " + s.TemplateHint);
+    // Rows 13 and 14 stay empty: the prompt takes rows 19 and 20, as on 11a.
+    con.EndRow();
+    con.EndRow();
     s.ChoiceCount = 2;
     ChoicePrompt(s);
     s.TextMenuKeyCode = static_cast<uint8_t>(s.LastKey[0]);

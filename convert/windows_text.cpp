@@ -1,10 +1,77 @@
 #include "convert/windows_text.h"
 
+#include "dialog/file_names.h"
+#include "dialog/file_pair.h"
 #include "dialog/prompts.h"
 
 namespace dai {
 
-// Not built yet: the key wait keeps the menu flow as it will be.
-void ConvertWindowsText(State& s) { WaitForKey(s); }
+using namespace literals;
+
+namespace {
+
+// Positions in a text are 16-bit: a longer file could only be converted in
+// part, so it is refused before the destination is touched.
+constexpr int32_t kLongestText = 32767;
+
+}  // namespace
+
+void ConvertWindowsText(State& s) {
+  Console& con = s.console;
+  s.ConversionKind = 1;
+  s.SourceKindWord = "'windows'";
+  s.LastKey.clear();
+  AskFileNames(s);
+
+  // Two names of one file (a case-blind file system, a path prefix, a link)
+  // would empty the source before it is read: refused like equal names.
+  if (s.SourceName == s.DestinationName || s.files.SameFile(s.SourceName, s.DestinationName)) {
+    con.Locate(18, 1);
+    con.PrintLine(" Erreur, les deux fichiers portent le même nom."_cp);
+    WaitForKey(s);
+    return;
+  }
+
+  s.CrLfWord = 0x0A0D;
+  s.CrWord = 0x000D;
+  s.LfPending = 0;
+  s.LineCount = 0;
+  OpenFilePair(s);
+  ReportMissingFiles(s);
+  if (!s.LastKey.empty()) return;
+
+  const int32_t length = s.files.Length(1);
+  if (length > kLongestText) {
+    con.Locate(18, 1);
+    con.PrintLine(" Erreur, le fichier " + s.SourceName + " est trop long (plus de 32767 octets).");
+    WaitForKey(s);
+    return;
+  }
+
+  s.files.Empty(2);
+  for (int32_t i = 1; i <= length; ++i) {
+    s.OutputColumn = static_cast<int16_t>(i);
+    s.WordBuffer = s.files.Read16(1, i);
+    if (s.WordBuffer == s.CrLfWord) {
+      s.files.Write16(2, i - s.LineCount, s.CrWord);
+      s.LineCount = Wrap16(s.LineCount + 1);
+      s.LfPending = 1;
+    } else if (s.LfPending == 0) {
+      // Each write's high byte 0 is overwritten by the next one; the last
+      // one stays as the final 0 of the DAI text.
+      s.files.Write16(2, i - s.LineCount, static_cast<int16_t>(s.WordBuffer & 0xFF));
+    } else {
+      s.LfPending = 0;
+    }
+  }
+  s.files.CloseAll();
+
+  s.PluralSuffix = s.LineCount == 0 ? Bytes() : Bytes("s");
+  con.Locate(18, 1);
+  con.Print(" ");
+  con.PrintNumber(s.LineCount);
+  con.PrintLine(" ligne" + s.PluralSuffix + " traitée"_cp + s.PluralSuffix + ".");
+  WaitForKey(s);
+}
 
 }  // namespace dai
