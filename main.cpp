@@ -1,5 +1,6 @@
 // The DAI file converter: the platform makes the executable's folder the
-// current directory, then runs the converter under a front end.
+// current directory, then runs the converter under a front end: its own
+// window when a display can be opened, the terminal otherwise.
 #include <unistd.h>
 
 #include <climits>
@@ -7,6 +8,7 @@
 
 #include "app/run_frame.h"
 #include "console/terminal.h"
+#include "console/window.h"
 
 int main() {
   char self[PATH_MAX];
@@ -19,5 +21,10 @@ int main() {
   dai::Console console;
   dai::FileTable files;
   dai::State state(console, files);
-  return dai::RunTerminalFrontEnd(console, [&state] { dai::RunConverter(state); });
+  auto converter = [&state] { dai::RunConverter(state); };
+  if (dai::WindowDisplayAvailable()) {
+    const int code = dai::RunWindowFrontEnd(console, converter);
+    if (code != dai::kNoWindow) return code;
+  }
+  return dai::RunTerminalFrontEnd(console, converter);
 }

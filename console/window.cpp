@@ -1,0 +1,187 @@
+#include "console/window.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "console/glyph_render.h"
+#include "console/window_keys.h"
+
+namespace dai {
+
+namespace {
+
+bool SameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
+// Drivers that open no window on a desktop: a bare frame buffer, or nothing
+// shown at all.
+bool Windowed(const char* driver) {
+  if (driver == nullptr) return false;
+  for (const char* bare : {"KMSDRM", "dummy", "offscreen", "evdev"}) {
+    if (SameName(driver, bare)) return false;
+  }
+  return true;
+}
+
+class Window {
+ public:
+  ~Window() {
+    if (picture_) SDL_FreeSurface(picture_);
+    if (window_) SDL_DestroyWindow(window_);
+  }
+
+  bool Open() {
+    window_ = SDL_CreateWindow("Untitled", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, kPictureWidth,
+                               kPictureHeight, SDL_WINDOW_SHOWN);
+    if (!window_) return false;
+    picture_ = SDL_CreateRGBSurfaceWithFormatFrom(pixels_.data(), kPictureWidth, kPictureHeight, 32,
+                                                  kPictureWidth * 4, SDL_PIXELFORMAT_RGB888);
+    return picture_ != nullptr;
+  }
+
+  void Draw(const Page& page) {
+    RenderPage(page, BlinkOn(), pixels_.data());
+    // The window surface is looked up each time: it is renewed when the
+    // window is resized or shown again.
+    SDL_Surface* target = SDL_GetWindowSurface(window_);
+    if (!target) return;
+    SDL_BlitSurface(picture_, nullptr, target, nullptr);
+    SDL_UpdateWindowSurface(window_);
+  }
+
+  static bool BlinkOn() { return (SDL_GetTicks64() / kBlinkPhaseMs) % 2 == 0; }
+  static int UntilNextPhase() { return kBlinkPhaseMs - static_cast<int>(SDL_GetTicks64() % kBlinkPhaseMs); }
+
+ private:
+  SDL_Window* window_ = nullptr;
+  SDL_Surface* picture_ = nullptr;
+  std::vector<uint32_t> pixels_ = std::vector<uint32_t>(static_cast<size_t>(kPictureWidth) * kPictureHeight);
+};
+
+bool Redraws(const SDL_Event& e) {
+  if (e.type != SDL_WINDOWEVENT) return false;
+  switch (e.window.event) {
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+bool WindowDisplayAvailable() {
+  // Only a question: no signal handlers of SDL's, and nothing left open.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  const bool ok = SDL_Init(SDL_INIT_VIDEO) == 0 && Windowed(SDL_GetCurrentVideoDriver());
+  SDL_Quit();  // also clears the hint
+  return ok;
+}
+
+namespace {
+
+// Shows the page and feeds the keys until the converter has finished or the
+// run is ended; SDL and the window stay on this thread. Returns the exit code.
+int ShowRun(Window& window, Uint32 wake, Console& console, const std::function<void()>& converter) {
+  // Events the page has no use for would only wake the loop.
+  SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
+  SDL_StartTextInput();
+
+  // Called on the converter's thread, at most once until the next Snapshot.
+  console.SetChangeListener([wake] {
+    SDL_Event e{};
+    e.type = wake;
+    SDL_PushEvent(&e);
+  });
+  std::thread worker(converter);
+
+  int code = 0;
+  Page page = console.Snapshot();
+  bool shownOn = Window::BlinkOn();
+  window.Draw(page);
+  bool ended = false;
+  while (!ended && !console.Finished()) {
+    SDL_Event e;
+    // Only a page that blinks needs a timer; otherwise the loop sleeps until
+    // an event comes.
+    const bool blinks = PageBlinks(page);
+    const int got = blinks ? SDL_WaitEventTimeout(&e, Window::UntilNextPhase()) : SDL_WaitEvent(&e);
+    if (got == 0 && !blinks) {
+      std::fprintf(stderr, "daiconv : la fenêtre ne reçoit plus d'événements (%s)\n", SDL_GetError());
+      code = 1;
+      break;
+    }
+    bool dirty = false;
+    for (bool more = got != 0; more && !ended; more = SDL_PollEvent(&e) != 0) {
+      if (e.type == wake) {
+        page = console.Snapshot();
+        dirty = true;
+        continue;
+      }
+      dirty = dirty || Redraws(e);
+      const WindowInput in = TranslateWindowEvent(e);
+      switch (in.action) {
+        case WindowInput::Action::kEnd:
+          ended = true;
+          break;
+        case WindowInput::Action::kPause:
+          console.Pause();
+          break;
+        case WindowInput::Action::kNone:
+          // A key that finds the queue full is lost, as on the PC.
+          for (const Bytes& key : in.keys) console.PushKey(key);
+          break;
+      }
+    }
+    if (ended) break;
+    if (blinks && Window::BlinkOn() != shownOn) dirty = true;
+    if (dirty) {
+      shownOn = Window::BlinkOn();
+      window.Draw(page);
+    }
+  }
+  // Unwinds a converter still running; one that has finished is past caring.
+  console.Abort();
+  worker.join();
+  return code;
+}
+
+}  // namespace
+
+int RunWindowFrontEnd(Console& console, const std::function<void()>& converter) {
+  // The picture is drawn by the processor: the window system's own frame
+  // buffer (X11's) shows it without waking a GL driver's threads at every
+  // blink. SDL still goes through a texture where there is no such buffer.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    std::fprintf(stderr, "daiconv : la fenêtre ne s'ouvre pas (%s)\n", SDL_GetError());
+    return kNoWindow;
+  }
+  int code = kNoWindow;
+  {
+    Window window;
+    const Uint32 wake = SDL_RegisterEvents(1);
+    if (wake != static_cast<Uint32>(-1) && window.Open()) {
+      code = ShowRun(window, wake, console, converter);
+    } else {
+      std::fprintf(stderr, "daiconv : la fenêtre ne s'ouvre pas (%s)\n", SDL_GetError());
+    }
+  }
+  SDL_Quit();
+  return code;
+}
+
+}  // namespace dai

@@ -1,0 +1,25 @@
+// The window front end: the page in a window of its own, drawn with SDL.
+#pragma once
+
+#include <functional>
+
+#include "console/console.h"
+
+namespace dai {
+
+// What RunWindowFrontEnd returns when no window could be opened; the
+// converter has not been started then.
+inline constexpr int kNoWindow = -1;
+
+// Whether a window can be opened on a display (a window system, not a bare
+// frame buffer).
+bool WindowDisplayAvailable();
+
+// Runs `converter` on a thread of its own and shows `console` in a window of
+// 640 by 400 pixels titled "Untitled", feeding it the keys typed there, until
+// the converter has finished or the run is ended (close button, Alt+F4,
+// Ctrl+Break). SDL stays on the calling thread. Returns the exit code, or
+// kNoWindow.
+int RunWindowFrontEnd(Console& console, const std::function<void()>& converter);
+
+}  // namespace dai

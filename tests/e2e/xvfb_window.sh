@@ -1,0 +1,150 @@
+#!/usr/bin/env bash
+# The converter in its own window, under Xvfb: the window shows the page the
+# converter draws (checked pixel for pixel against the same page rendered
+# headless), takes the keys typed into it, stays idle at a prompt, and ends
+# at the end-of-run key, on Ctrl+Break and on Alt+F4.
+#   xvfb_window.sh <path of daiconv>
+set -euo pipefail
+
+exe="$(realpath "$1")"
+check="${WINDOW_CHECK:-$(dirname "$exe")/window_check}"
+for tool in Xvfb xdotool xwd; do
+  command -v "$tool" >/dev/null || { echo "missing $tool (scripts/setup installs it)"; exit 1; }
+done
+[[ -x "$check" ]] || { echo "missing $check"; exit 1; }
+
+work="$(mktemp -d)"
+xvfb_pid=""
+app_pid=""
+cleanup() {
+  set +e
+  [[ -n "$app_pid" ]] && kill "$app_pid" 2>/dev/null
+  [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM HUP
+
+fail() {
+  echo "FAIL: $*"
+  [[ -f "$work/app.log" ]] && { echo "--- output of the converter"; cat "$work/app.log"; }
+  exit 1
+}
+
+# A display of our own: Xvfb picks a free number and writes it when ready.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" </dev/null >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do
+  [[ -s "$work/display" ]] && break
+  kill -0 "$xvfb_pid" 2>/dev/null || { cat "$work/xvfb.log"; fail "Xvfb did not start"; }
+  sleep 0.1
+done
+[[ -s "$work/display" ]] || fail "Xvfb gave no display"
+export DISPLAY=":$(head -1 "$work/display")"
+export SDL_VIDEODRIVER=x11
+unset WAYLAND_DISPLAY
+# Under LeakSanitizer: what the system's D-Bus library keeps until the
+# process ends is not the converter's to free.
+printf 'leak:libdbus-1.so\n' >"$work/lsan.supp"
+export LSAN_OPTIONS="suppressions=$work/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+
+wid=""
+# Starts a fresh copy of the executable in a folder of its own (it makes its
+# folder the current directory) and waits for its window.
+start() {
+  local dir
+  dir="$(mktemp -d "$work/run.XXXX")"
+  cp "$exe" "$dir/daiconv"
+  "$dir/daiconv" </dev/null >"$work/app.log" 2>&1 &
+  app_pid=$!
+  wid=""
+  for _ in $(seq 100); do
+    wid="$(xdotool search --name '^Untitled$' 2>/dev/null | head -1 || true)"
+    [[ -n "$wid" ]] && break
+    kill -0 "$app_pid" 2>/dev/null || fail "the converter ended before opening its window"
+    sleep 0.1
+  done
+  [[ -n "$wid" ]] || fail "no window titled Untitled"
+  local size
+  size="$(xdotool getwindowgeometry "$wid" | sed -n 's/.*Geometry: //p')"
+  [[ "$size" == "640x400" ]] || fail "window of $size, not 640x400"
+  xdotool mousemove --window "$wid" 320 200
+  xdotool windowfocus --sync "$wid"
+}
+
+# The window shows the page the converter shows after the given keys (UTF-8,
+# one key a character); the window may lag behind, so it is given some time.
+shows() {
+  for _ in $(seq 50); do
+    if xwd -id "$wid" -silent >"$work/shot.xwd" 2>/dev/null && "$check" "$work/shot.xwd" "$@" 2>"$work/check.log"; then
+      return 0
+    fi
+    sleep 0.1
+  done
+  cat "$work/check.log"
+  fail "the window does not show the page after keys: $(printf '[%q] ' "$@")"
+}
+
+# The converter ends within a few seconds, with exit status 0.
+ends() {
+  for _ in $(seq 50); do
+    kill -0 "$app_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$app_pid" 2>/dev/null && fail "the converter is still running after $1"
+  local status=0
+  wait "$app_pid" || status=$?
+  app_pid=""
+  [[ $status -eq 0 ]] || fail "exit status $status after $1"
+  xdotool search --name '^Untitled$' >/dev/null 2>&1 && fail "the window stays open after $1"
+  return 0
+}
+
+# CPU time (user + system, in clock ticks) the converter has used.
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$app_pid/stat"; }
+
+# --- the title screen, the main menu, the file-name screen and its keys
+start
+shows
+xdotool key a
+shows a
+
+# Waiting for a key at the main menu costs nothing: less than 1% of a core.
+before="$(cpu_ticks)"
+sleep 5
+used=$(($(cpu_ticks) - before))
+hz="$(getconf CLK_TCK)"
+((used * 100 < 5 * hz)) || fail "idle at the main menu: $used ticks in 5 s"
+
+xdotool key 1
+xdotool key 1
+xdotool key 1
+shows a111
+# Text in code page 437: é is kept, € has no such character and is dropped.
+xdotool type --delay 30 'aé€b'
+shows a111 'aéb'
+xdotool key BackSpace
+shows a111 $'aéb\b'
+# Pause holds the converter; the next key ends the pause and is not typed.
+xdotool key Pause
+xdotool type --delay 30 'xy'
+shows a111 $'aéb\by'
+xdotool key ctrl+Pause
+ends "Ctrl+Break"
+
+# --- the closing screen, the end prompt and the key that closes the window
+start
+xdotool key a
+xdotool key 3
+shows a3
+xdotool key space
+ends "the key after the end prompt"
+
+# --- Alt+F4 ends the run at once
+start
+shows
+xdotool key alt+F4
+ends "Alt+F4"
+
+echo "ok"
