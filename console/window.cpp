@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string_view>
 #include <thread>
 #include <vector>
@@ -84,11 +85,14 @@ bool Redraws(const SDL_Event& e) {
 }  // namespace
 
 bool WindowDisplayAvailable() {
-  // Only a question: no signal handlers of SDL's, and nothing left open.
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  const bool ok = SDL_Init(SDL_INIT_VIDEO) == 0 && Windowed(SDL_GetCurrentVideoDriver());
-  SDL_Quit();  // also clears the hint
-  return ok;
+  // A window system announces its display to the programs of its session;
+  // without one SDL is not even started, so that a plain terminal session
+  // sees nothing of it.
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && *value != '\0') return true;
+  }
+  return false;
 }
 
 namespace {
@@ -166,8 +170,9 @@ int RunWindowFrontEnd(Console& console, const std::function<void()>& converter) 
   // buffer (X11's) shows it without waking a GL driver's threads at every
   // blink. SDL still goes through a texture where there is no such buffer.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+  if (SDL_Init(SDL_INIT_VIDEO) != 0 || !Windowed(SDL_GetCurrentVideoDriver())) {
     std::fprintf(stderr, "daiconv : la fenêtre ne s'ouvre pas (%s)\n", SDL_GetError());
+    SDL_Quit();
     return kNoWindow;
   }
   int code = kNoWindow;

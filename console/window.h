@@ -11,8 +11,7 @@ namespace dai {
 // converter has not been started then.
 inline constexpr int kNoWindow = -1;
 
-// Whether a window can be opened on a display (a window system, not a bare
-// frame buffer).
+// Whether the session has a window system to open a window on.
 bool WindowDisplayAvailable();
 
 // Runs `converter` on a thread of its own and shows `console` in a window of
