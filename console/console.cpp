@@ -1,5 +1,6 @@
 #include "console/console.h"
 
+#include <thread>
 #include <vector>
 
 #include "console/platform_error.h"
@@ -121,12 +122,18 @@ void Console::ToColumn(int column) {
 }
 
 Bytes Console::ReadKey() {
-  std::unique_lock lock(mutex_);
-  CheckpointLocked(lock);
-  if (keys_.empty()) return {};
-  Bytes key = std::move(keys_.front());
-  keys_.pop_front();
-  return key;
+  {
+    std::unique_lock lock(mutex_);
+    CheckpointLocked(lock);
+    if (!keys_.empty()) {
+      Bytes key = std::move(keys_.front());
+      keys_.pop_front();
+      return key;
+    }
+  }
+  // A converter that polls for keys gives up its time slice between polls.
+  std::this_thread::yield();
+  return {};
 }
 
 Bytes Console::WaitKeyLocked(std::unique_lock<std::mutex>& lock) {

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -15,6 +16,8 @@ namespace dai {
 namespace {
 
 constexpr int64_t kBlockSize = 4096;
+// Longest run of adjacent bytes held back for a file opened for writing only.
+constexpr size_t kRunMax = 65536;
 
 [[noreturn]] void Fail(ErrorNumber number, const std::string& what) { throw PlatformError(number, what); }
 
@@ -39,6 +42,18 @@ ErrorNumber OpenErrorNumber(int err) {
       return ErrorNumber::kDiskNotReady;
     default:
       return ErrorNumber::kPathFileAccessError;
+  }
+}
+
+// pwrite of all n bytes, resumed after a short write or a signal.
+void WriteAll(int fd, const uint8_t* bytes, size_t n, int64_t offset) {
+  while (n > 0) {
+    const ssize_t done = ::pwrite(fd, bytes, n, offset);
+    if (done < 0 && errno == EINTR) continue;
+    if (done <= 0) Fail(ErrorNumber::kDeviceIoError, done < 0 ? std::strerror(errno) : "nothing written");
+    bytes += done;
+    n -= static_cast<size_t>(done);
+    offset += done;
   }
 }
 
@@ -69,10 +84,16 @@ class BinaryFile {
   void WriteBytes(int64_t offset, const uint8_t* bytes, int n) {
     if (!writable_) Fail(ErrorNumber::kPathFileAccessError, "file not open for writing");
     if (!readable_) {
-      // A write-only file cannot be read back into a block: write through.
-      if (::pwrite(fd_, bytes, n, offset) != n) Fail(ErrorNumber::kDeviceIoError, std::strerror(errno));
+      // A write-only file cannot be read back into blocks. The conversions
+      // write byte after byte, so adjacent writes are gathered into one run
+      // that goes to the disk when a write lands elsewhere.
+      const auto runEnd = runOffset_ + static_cast<int64_t>(run_.size());
+      if (!run_.empty() && (offset < runOffset_ || offset > runEnd || run_.size() >= kRunMax)) FlushRun();
+      if (run_.empty()) runOffset_ = offset;
+      const auto at = static_cast<size_t>(offset - runOffset_);
+      if (run_.size() < at + n) run_.resize(at + n);
+      std::copy(bytes, bytes + n, run_.begin() + static_cast<std::ptrdiff_t>(at));
       length_ = std::max(length_, offset + n);
-      diskLength_ = std::max(diskLength_, offset + n);
       return;
     }
     for (int i = 0; i < n; ++i) {
@@ -91,19 +112,19 @@ class BinaryFile {
   void Empty() {
     if (!writable_) Fail(ErrorNumber::kPathFileAccessError, "file not open for writing");
     blocks_.clear();
+    run_.clear();
     if (::ftruncate(fd_, 0) != 0) Fail(ErrorNumber::kDeviceIoError, std::strerror(errno));
     length_ = 0;
     diskLength_ = 0;
   }
 
   void Flush() {
+    FlushRun();
     for (auto& [index, block] : blocks_) {
       if (block.dirtyFrom >= block.dirtyTo) continue;
       const int64_t at = index * kBlockSize + block.dirtyFrom;
       const int n = block.dirtyTo - block.dirtyFrom;
-      if (::pwrite(fd_, block.data.data() + block.dirtyFrom, n, at) != n) {
-        Fail(ErrorNumber::kDeviceIoError, std::strerror(errno));
-      }
+      WriteAll(fd_, block.data.data() + block.dirtyFrom, static_cast<size_t>(n), at);
       block.dirtyFrom = kBlockSize;
       block.dirtyTo = 0;
     }
@@ -116,6 +137,13 @@ class BinaryFile {
     int dirtyFrom = kBlockSize;
     int dirtyTo = 0;
   };
+
+  void FlushRun() {
+    if (run_.empty()) return;
+    WriteAll(fd_, run_.data(), run_.size(), runOffset_);
+    diskLength_ = std::max(diskLength_, runOffset_ + static_cast<int64_t>(run_.size()));
+    run_.clear();
+  }
 
   Block& BlockFor(int64_t offset) {
     const int64_t index = offset / kBlockSize;
@@ -138,6 +166,8 @@ class BinaryFile {
   dev_t device_;
   ino_t inode_;
   std::unordered_map<int64_t, Block> blocks_;
+  int64_t runOffset_ = 0;  // the run of a write-only file
+  std::vector<uint8_t> run_;
 };
 
 FileTable::FileTable(int folderFd) : folderFd_(folderFd) {}
@@ -164,6 +194,7 @@ void FileTable::Open(const Bytes& name, int number) {
   bool readable = true, writable = true;
   int fd = ::openat(folderFd_, path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
   if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
+    const int refused = errno;
     writable = false;
     fd = ::openat(folderFd_, path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0 && (errno == EACCES || errno == EPERM)) {
@@ -171,6 +202,8 @@ void FileTable::Open(const Bytes& name, int number) {
       writable = true;
       fd = ::openat(folderFd_, path.c_str(), O_WRONLY | O_CLOEXEC);
     }
+    // A missing file that could not be created: the refusal is the error.
+    if (fd < 0 && errno == ENOENT) errno = refused;
   }
   if (fd < 0) Fail(OpenErrorNumber(errno), std::strerror(errno));
   struct stat st;
