@@ -10,19 +10,13 @@ using namespace literals;
 
 void MainMenu(State& s) {
   Console& con = s.console;
-  con.Clear();
-  con.PrintLine(" écran 1"_cp);
+  ScreenTop(con, " écran 1"_cp);
+  IndentedLine(con, 5, " Votre fichier ASCII est");
   con.EndRow();
   con.EndRow();
-  con.Blanks(5);
-  con.PrintLine(" Votre fichier ASCII est");
+  IndentedLine(con, 10, " 1 - soit issu d'un éditeur de texte windows,"_cp);
   con.EndRow();
-  con.EndRow();
-  con.Blanks(10);
-  con.PrintLine(" 1 - soit issu d'un éditeur de texte windows,"_cp);
-  con.EndRow();
-  con.Blanks(10);
-  con.PrintLine(" 2 - soit issu d'un transfert DAI-PC.");
+  IndentedLine(con, 10, " 2 - soit issu d'un transfert DAI-PC.");
   s.ChoiceCount = 2;
   ChoicePrompt(s);
   s.MainMenuKeyCode = static_cast<uint8_t>(s.LastKey[0]);

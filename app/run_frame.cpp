@@ -75,10 +75,7 @@ void InitConstants(State& s) {
 
 void TitleScreen(State& s) {
   Console& con = s.console;
-  auto at = [&con](int column, const Bytes& text) {
-    con.Blanks(column - 1);
-    con.PrintLine(text);
-  };
+  auto at = [&con](int column, const Bytes& text) { IndentedLine(con, column - 1, text); };
   con.Clear();
   con.PrintLine(" écran 0"_cp);
   con.EndRow();
@@ -102,18 +99,12 @@ void TitleScreen(State& s) {
 
 void ClosingScreen(State& s) {
   Console& con = s.console;
-  con.Clear();
-  con.PrintLine(" écran fin"_cp);
+  ScreenTop(con, " écran fin"_cp);
+  IndentedLine(con, 10, "Récupérez, récupérez,"_cp);
   con.EndRow();
+  IndentedLine(con, 10, "faites profiter les derniers DAI'stes");
   con.EndRow();
-  con.Blanks(10);
-  con.PrintLine("Récupérez, récupérez,"_cp);
-  con.EndRow();
-  con.Blanks(10);
-  con.PrintLine("faites profiter les derniers DAI'stes");
-  con.EndRow();
-  con.Blanks(10);
-  con.PrintLine("de vos créations."_cp);
+  IndentedLine(con, 10, "de vos créations."_cp);
   con.Locate(20, 1);
   con.PrintLine(" Contact : voir le mode d'emploi.");
 }

@@ -9,30 +9,20 @@ namespace dai {
 
 using namespace literals;
 
-namespace {
-void At(Console& con, int spaces, const Bytes& text) {
-  con.Blanks(spaces);
-  con.PrintLine(text);
-}
-}  // namespace
-
 void TextKindMenu(State& s) {
   Console& con = s.console;
-  con.Clear();
-  con.PrintLine(" écran 11a"_cp);
+  ScreenTop(con, " écran 11a"_cp);
+  IndentedLine(con, 10, " Transformation d'un fichier texte windows");
+  IndentedLine(con, 10, " l'origine étant de deux types :"_cp);
   con.EndRow();
   con.EndRow();
-  At(con, 10, " Transformation d'un fichier texte windows");
-  At(con, 10, " l'origine étant de deux types :"_cp);
+  IndentedLine(con, 14, " 1 - LISTe d'un programme BASIC,");
+  IndentedLine(con, 18, " format : numéro de ligne, instructions, etc..."_cp);
   con.EndRow();
-  con.EndRow();
-  At(con, 14, " 1 - LISTe d'un programme BASIC,");
-  At(con, 18, " format : numéro de ligne, instructions, etc..."_cp);
-  con.EndRow();
-  At(con, 14, " 2 - Liste (D) d'un programme en langage machine");
-  At(con, 18, " format : 4 octets adresse, et");
-  At(con, 28, "16 fois [espace + 2 octets code LM] et");
-  At(con, 28, "fin de ligne, etc...");
+  IndentedLine(con, 14, " 2 - Liste (D) d'un programme en langage machine");
+  IndentedLine(con, 18, " format : 4 octets adresse, et");
+  IndentedLine(con, 28, "16 fois [espace + 2 octets code LM] et");
+  IndentedLine(con, 28, "fin de ligne, etc...");
   s.ChoiceCount = 2;
   ChoicePrompt(s);
   s.TextMenuKeyCode = static_cast<uint8_t>(s.LastKey[0]);
@@ -54,19 +44,16 @@ void TextKindMenu(State& s) {
 void StageMenu(State& s) {
   Console& con = s.console;
   while (s.MenuState == 2) {
-    con.Clear();
-    con.PrintLine(" écran 11b"_cp);
+    ScreenTop(con, " écran 11b"_cp);
+    IndentedLine(con, 10, " Transformation d'un fichier texte windows");
+    IndentedLine(con, 10, " en deux étapes :"_cp);
     con.EndRow();
     con.EndRow();
-    At(con, 10, " Transformation d'un fichier texte windows");
-    At(con, 10, " en deux étapes :"_cp);
-    con.EndRow();
-    con.EndRow();
-    At(con, 14, " 1 - en fichier texte de type DAI,");
-    At(con, 18, " fin de ligne de 0D0A en 0D");
-    At(con, 10, " puis");
-    At(con, 14, " 2 - copie dans un fichier image STA de MESS");
-    At(con, 18, " utilisez " + s.TemplateHint);
+    IndentedLine(con, 14, " 1 - en fichier texte de type DAI,");
+    IndentedLine(con, 18, " fin de ligne de 0D0A en 0D");
+    IndentedLine(con, 10, " puis");
+    IndentedLine(con, 14, " 2 - copie dans un fichier image STA de MESS");
+    IndentedLine(con, 18, " utilisez " + s.TemplateHint);
     // Rows 13 and 14 stay empty: the prompt takes rows 19 and 20, as on 11a.
     con.EndRow();
     con.EndRow();

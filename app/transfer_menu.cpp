@@ -11,26 +11,19 @@ using namespace literals;
 
 void TransferMenu(State& s) {
   Console& con = s.console;
-  auto at = [&con](int blanks, const Bytes& text) {
-    con.Blanks(blanks);
-    con.PrintLine(text);
-  };
   s.MenuState = 0;
   do {
-    con.Clear();
-    con.PrintLine(" écran 12"_cp);
+    ScreenTop(con, " écran 12"_cp);
+    IndentedLine(con, 5, " Transformation d'un fichier issu du transfert DAI-PC.");
     con.EndRow();
+    IndentedLine(con, 5, " Il y en a de trois types :");
     con.EndRow();
-    at(5, " Transformation d'un fichier issu du transfert DAI-PC.");
-    con.EndRow();
-    at(5, " Il y en a de trois types :");
-    con.EndRow();
-    at(10, "1 - type 0, programme BASIC,");
-    at(14, "    utilisez DAIbasic.sta");
-    at(10, "2 - type 2, variable enregistrée d'un programme BASIC,"_cp);
-    at(14, "    utilisez DAIbasic.sta contenant le programme BASIC associé"_cp);
-    at(10, "3 - type 1, programme en langage machine,");
-    at(14, "    utilisez DAIutil.sta");
+    IndentedLine(con, 10, "1 - type 0, programme BASIC,");
+    IndentedLine(con, 14, "    utilisez DAIbasic.sta");
+    IndentedLine(con, 10, "2 - type 2, variable enregistrée d'un programme BASIC,"_cp);
+    IndentedLine(con, 14, "    utilisez DAIbasic.sta contenant le programme BASIC associé"_cp);
+    IndentedLine(con, 10, "3 - type 1, programme en langage machine,");
+    IndentedLine(con, 14, "    utilisez DAIutil.sta");
     s.ChoiceCount = 3;
     ChoicePrompt(s);
     s.TransferMenuKeyCode = static_cast<uint8_t>(s.LastKey[0]);

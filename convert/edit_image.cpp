@@ -1,6 +1,5 @@
 #include "convert/edit_image.h"
 
-#include "dialog/file_names.h"
 #include "dialog/file_pair.h"
 #include "dialog/prompts.h"
 #include "image/sta_image.h"
@@ -9,31 +8,15 @@ namespace dai {
 
 using namespace literals;
 
-namespace {
-
-// Positions in a text are 16-bit: a longer text could only be copied in part,
-// without its pointers, so it is refused before the image is touched.
-constexpr int32_t kLongestText = 32767;
-
-}  // namespace
-
 void CopyTextToEditImage(State& s) {
   Console& con = s.console;
   s.ConversionKind = 2;
   s.SourceKindWord = "'DAI'";
-  AskFileNames(s);
-  OpenFilePair(s);
-  ReportMissingFiles(s);
-  if (!s.LastKey.empty()) return;
+  if (!AskAndOpenFiles(s)) return;
+  // A longer text could only be copied in part, without its pointers.
+  if (RefuseLongSource(s)) return;
 
   const int32_t length = s.files.Length(1);
-  if (length > kLongestText) {
-    con.Locate(18, 1);
-    con.PrintLine(" Erreur, le fichier " + s.SourceName + " est trop long (plus de 32767 octets).");
-    WaitForKey(s);
-    return;
-  }
-
   for (int32_t k = 1; k <= length; ++k) {
     s.OutputColumn = static_cast<int16_t>(k);
     s.WordBuffer = GetByte(s, 1, k);

@@ -8,22 +8,15 @@
 namespace dai {
 namespace {
 
-using test::FirstDifference;
+using test::ByteChanges;
 using test::FromHex;
+using test::PatternImage;
 using test::Repeat;
 using test::RunStage;
 using test::Session;
 using test::ToStageMenu;
 
-constexpr size_t kRam = 0x14175;  // file offset of DAI 0x0000
-
-// A stand-in for a copy of DAIedit.sta: the whole memory image and some
-// bytes after it, none of them 0, so that every changed byte shows.
-std::string SyntheticImage(size_t size = 0x24175 + 0x200) {
-  std::string image(size, '\0');
-  for (size_t i = 0; i < size; ++i) image[i] = static_cast<char>(i % 251 + 1);
-  return image;
-}
+constexpr size_t kRam = test::kRamOffset;
 
 std::string Pattern(size_t n) {
   std::string text(n, '\0');
@@ -76,7 +69,7 @@ TEST(EditImage, LayoutAfterTheCopy) {
       {"a DAI text from stage 1", FromHex("31 30 0D 00"), "EE 02 F1 02 00", 0x02F2},
       {"32767 bytes", Pattern(32767), "EE 02 EC 82 00", 0x82ED},
   };
-  const std::string image = SyntheticImage();
+  const std::string image = PatternImage(0x24175 + 0x200);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Session s;
@@ -91,7 +84,7 @@ TEST(EditImage, LayoutAfterTheCopy) {
     EXPECT_EQ(Pointers(after), c.pointers);
     EXPECT_EQ(Dai(after, c.zeroAt), 0);
     EXPECT_EQ(after.substr(kRam + 0x02EE, c.text.size()), c.text);
-    EXPECT_EQ(FirstDifference(after, Patched(image, c.text)), "equal");
+    EXPECT_EQ(ByteChanges(Patched(image, c.text), after), "");
     EXPECT_EQ(s.folder.Read("prog.txt"), c.text);
   }
 }
@@ -99,7 +92,7 @@ TEST(EditImage, LayoutAfterTheCopy) {
 // A second, shorter text: the first text's bytes past the second's trailing 0
 // stay, and the end address marks the second.
 TEST(EditImage, SecondShorterTextOverTheFirst) {
-  const std::string image = SyntheticImage();
+  const std::string image = PatternImage(0x24175 + 0x200);
   const std::string first = Repeat("F", 100);
   const std::string second = "SS";
   Session s;
@@ -117,7 +110,7 @@ TEST(EditImage, SecondShorterTextOverTheFirst) {
   EXPECT_EQ(after.substr(kRam + 0x02EE, 3), std::string("SS") + '\0');
   EXPECT_EQ(after.substr(kRam + 0x02F1, 97), Repeat("F", 97));
   EXPECT_EQ(Dai(after, 0x0352), 0);
-  EXPECT_EQ(FirstDifference(after, Patched(Patched(image, first), second)), "equal");
+  EXPECT_EQ(ByteChanges(Patched(Patched(image, first), second), after), "");
 }
 
 // A file shorter than the positions written is lengthened; the gap reads 0.
@@ -128,20 +121,20 @@ TEST(EditImage, ShortFileIsLengthened) {
   std::string want(kRam + 0x02EE + 3, '\0');
   want.replace(0, 10, "0123456789");
   want = Patched(want, "AB");
-  EXPECT_EQ(FirstDifference(s.folder.Read("img.sta"), want), "equal");
+  EXPECT_EQ(ByteChanges(want, s.folder.Read("img.sta")), "");
 }
 
 // A text longer than 32767 bytes could only be copied in part, without its
 // pointers: it is refused and the image is left as it was.
 TEST(EditImage, RefusesATextLongerThanPositionsReach) {
-  const std::string image = SyntheticImage();
+  const std::string image = PatternImage(0x24175 + 0x200);
   Session s;
   StageTwo(s, Pattern(32768), image);
   EXPECT_EQ(s.Row(18), " Erreur, le fichier prog.txt est trop long (plus de 32767 octets).");
   EXPECT_EQ(s.Row(19), " Appuyez sur une touche pour continuer...");
   s.Type("x");
   EXPECT_EQ(s.Row(1), " écran 11b");
-  EXPECT_EQ(FirstDifference(s.folder.Read("img.sta"), image), "equal");
+  EXPECT_EQ(ByteChanges(image, s.folder.Read("img.sta")), "");
 }
 
 // A missing image is reported and stays empty on disk; nothing is written.

@@ -28,8 +28,7 @@ void ReportBadDigit(State& s) {
   con.Locate(row, s.OutputColumn);
   s.ReportTitle = "TRAITEMENT DES ERREURS DE SAISIE DE LA LISTE DE CODES";
   s.ReportTitleWidth = Wrap16(static_cast<int32_t>(s.ReportTitle.size()) + 10);
-  con.Blanks(10);
-  con.PrintLine(s.ReportTitle);
+  IndentedLine(con, 10, s.ReportTitle);
   con.EndRow();
   con.Blanks(10);
   con.Print("valeur hors 0/F = &H");
@@ -46,8 +45,7 @@ void ReportBadDigit(State& s) {
   con.PrintLine("/ 53 octets par ligne");
   s.ReportAdvice = "Veuillez noter ces valeurs pour corriger la liste initiale";
   s.ReportAdviceWidth = Wrap16(static_cast<int32_t>(s.ReportAdvice.size()) + 10);
-  con.Blanks(10);
-  con.PrintLine(s.ReportAdvice);
+  IndentedLine(con, 10, s.ReportAdvice);
   con.SetColours(15, 2);
   WaitForKey(s);
 

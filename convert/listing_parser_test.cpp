@@ -11,23 +11,12 @@ namespace dai {
 namespace {
 
 using namespace std::string_literals;
-using test::listing::CodeLine;
-using test::listing::Counting;
-using test::listing::FirstDifference;
-using test::listing::ListingSession;
-using test::listing::PatternImage;
-using test::listing::Report;
-using test::listing::WithCode;
+using namespace test;
+using namespace test::listing;
 
 Report Bad(const std::string& hex, const std::string& shown, int line, int column) {
   return {"          valeur hors 0/F = &H" + hex + " caractère erroné (" + shown + ")",
           "          ligne " + std::to_string(line) + "  octet " + std::to_string(column) + " / 53 octets par ligne"};
-}
-
-std::string Repeat(const std::string& text, int n) {
-  std::string out;
-  for (int i = 0; i < n; ++i) out += text;
-  return out;
 }
 
 // Line addresses are skipped, never compared: the bytes follow each other
@@ -40,7 +29,7 @@ TEST(ListingParser, NominalLinesFollowEachOther) {
   EXPECT_EQ(s.Convert(listing), std::vector<Report>{});
   EXPECT_EQ(s.Row(16), " en langage machine est : #400,");
   EXPECT_EQ(s.Row(17), "   l'adresse de fin est : #430");
-  EXPECT_EQ(FirstDifference(s.ImageAfterKey(), WithCode(PatternImage(), 0x0400, code)), "");
+  EXPECT_EQ(ByteChanges(WithCode(PatternImage(), 0x0400, code), s.ImageAfterKey()), "");
   EXPECT_EQ(s.state.LoadAddress, 0x0400);
   EXPECT_EQ(s.state.ByteCount, 48);
   EXPECT_EQ(s.state.ConsumedCount, 3 * 53);
@@ -77,7 +66,7 @@ TEST(ListingParser, FieldsOfEveryLength) {
     ListingSession s;
     EXPECT_EQ(s.Convert(c.listing), c.reports);
     EXPECT_EQ(s.Row(15), " L'adresse d'implantation du programme");
-    EXPECT_EQ(FirstDifference(s.ImageAfterKey(), WithCode(PatternImage(), c.load, c.code)), "");
+    EXPECT_EQ(ByteChanges(WithCode(PatternImage(), c.load, c.code), s.ImageAfterKey()), "");
     EXPECT_EQ(s.state.LoadAddress, c.load);
     EXPECT_EQ(s.state.ByteCount, static_cast<int16_t>(c.code.size()));
     EXPECT_EQ(s.state.ConsumedCount, c.consumed);
@@ -118,7 +107,7 @@ TEST(ListingParser, ReportShowsLineAndColumnThenIsWiped) {
   EXPECT_EQ(s.Row(22), " Appuyez sur une touche pour continuer...");
   std::string code = Counting(16) + Counting(16) + Counting(16);
   code[32] = '\xAF';
-  EXPECT_EQ(FirstDifference(s.ImageAfterKey(), WithCode(PatternImage(), 0x0400, code)), "");
+  EXPECT_EQ(ByteChanges(WithCode(PatternImage(), 0x0400, code), s.ImageAfterKey()), "");
 }
 
 // The bad character is printed as it is: a carriage return ends its row
@@ -139,7 +128,7 @@ TEST(ListingParser, CarriageReturnAsBadDigitShiftsTheReport) {
   EXPECT_EQ(s.Row(19), " après transfert dans l'émulateur MESS.");
   EXPECT_EQ(s.Row(20), " Appuyez sur une touche pour continuer...");
   EXPECT_EQ(s.Row(22), " Appuyez sur une touche pour continuer...");
-  EXPECT_EQ(FirstDifference(s.ImageAfterKey(), WithCode(PatternImage(), 0x0400, "\x11\x5F")), "");
+  EXPECT_EQ(ByteChanges(WithCode(PatternImage(), 0x0400, "\x11\x5F"), s.ImageAfterKey()), "");
 }
 
 // What a skipped line address leaves in FieldBuffer decides the load address
@@ -158,8 +147,8 @@ TEST(ListingParser, FieldBufferCarriesOverToTheNextConversion) {
   EXPECT_EQ(s.Row(17), "   l'adresse de fin est : #10000");
   std::string expected = WithCode(PatternImage(), 0x0400, "\x11");
   // The last byte is DAI FFFF: the saved state's byte after it is kept.
-  expected.replace(test::listing::kImageRamOffset + 0xFFF0, 16, Counting(16));
-  EXPECT_EQ(FirstDifference(s.ImageAfterKey(), expected), "");
+  expected.replace(test::kRamOffset + 0xFFF0, 16, Counting(16));
+  EXPECT_EQ(ByteChanges(expected, s.ImageAfterKey()), "");
 }
 
 }  // namespace

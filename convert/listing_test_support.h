@@ -1,5 +1,5 @@
-// Test helpers for machine-code listings: a synthetic utility image, listing
-// lines, and a session that runs stage 2 of a listing from screen 11b.
+// Test helpers for machine-code listings: code in a synthetic utility image,
+// listing lines, and a session that runs stage 2 of a listing from screen 11b.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,41 +10,19 @@
 #include <string>
 #include <vector>
 
+#include "tests/bytes.h"
 #include "tests/session.h"
 
 namespace dai::test::listing {
 
-inline constexpr int32_t kImageRamOffset = 0x14175;
 inline constexpr char kReportTitleRow[] = "          TRAITEMENT DES ERREURS DE SAISIE DE LA LISTE DE CODES";
-
-// The whole DAI memory and 16 bytes of saved state after it, in a pattern
-// that no conversion writes by chance.
-inline std::string PatternImage() {
-  std::string image(kImageRamOffset + 0x10000 + 16, '\0');
-  for (size_t i = 0; i < image.size(); ++i) image[i] = static_cast<char>((i * 7 + 0x35) % 251);
-  return image;
-}
 
 // `image` with `code` at DAI `address` and the trailing 0 after it.
 inline std::string WithCode(std::string image, int32_t address, const std::string& code) {
   if (code.empty()) return image;
-  image.replace(kImageRamOffset + address, code.size(), code);
-  image[kImageRamOffset + address + code.size()] = '\0';
+  image.replace(kRamOffset + address, code.size(), code);
+  image[kRamOffset + address + code.size()] = '\0';
   return image;
-}
-
-// Empty when equal; otherwise the first offset that differs.
-inline std::string FirstDifference(const std::string& actual, const std::string& expected) {
-  if (actual == expected) return "";
-  size_t i = 0;
-  while (i < actual.size() && i < expected.size() && actual[i] == expected[i]) ++i;
-  char text[160];
-  std::snprintf(text, sizeof text,
-                "lengths %zu and %zu, first difference at offset 0x%zX (DAI 0x%lX): %02X, expected %02X",
-                actual.size(), expected.size(), i, static_cast<long>(i) - kImageRamOffset,
-                i < actual.size() ? static_cast<unsigned>(static_cast<uint8_t>(actual[i])) : 0u,
-                i < expected.size() ? static_cast<unsigned>(static_cast<uint8_t>(expected[i])) : 0u);
-  return text;
 }
 
 // A nominal listing line: the 4-digit address, each byte after a blank, the

@@ -4,7 +4,6 @@
 
 #include "console/text.h"
 #include "convert/listing_parser.h"
-#include "dialog/file_names.h"
 #include "dialog/file_pair.h"
 #include "dialog/prompts.h"
 
@@ -21,11 +20,8 @@ constexpr int32_t kLongestListing = 32767;
 // A listing refused before anything is written: the lines from row 15, the
 // assurance that the image is unchanged, and a key wait.
 void RefuseListing(State& s, std::initializer_list<Bytes> lines) {
-  Console& con = s.console;
-  con.Locate(s.OutputRow + 1, 1);
-  for (const Bytes& line : lines) con.PrintLine(line);
-  con.PrintLine(" L'image n'a pas été modifiée."_cp);
-  WaitForKey(s);
+  s.console.Locate(s.OutputRow + 1, 1);
+  RefuseConversion(s, lines);
 }
 
 Bytes FaultPlace(int16_t count) {
@@ -78,10 +74,7 @@ void LoadListingToUtilImage(State& s) {
   Console& con = s.console;
   s.ConversionKind = 2;
   s.SourceKindWord = "'DAI'";
-  AskFileNames(s);
-  OpenFilePair(s);
-  ReportMissingFiles(s);
-  if (s.LastKey.empty() && ListingAccepted(s)) {
+  if (AskAndOpenFiles(s) && ListingAccepted(s)) {
     do {
       ReadListingField(s);
     } while (s.ReadPosition < s.ListingLength - 1);

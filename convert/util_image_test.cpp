@@ -11,15 +11,8 @@ namespace dai {
 namespace {
 
 using namespace std::string_literals;
-using test::listing::CodeLine;
-using test::listing::Counting;
-using test::listing::FirstDifference;
-using test::listing::ListingSession;
-using test::listing::NominalListing;
-using test::listing::PatternImage;
-using test::listing::Report;
-using test::Session;
-using test::listing::WithCode;
+using namespace test;
+using namespace test::listing;
 
 const std::string kHeader = "     ATTENTION, votre programme empiète sur la Vidéo RAM";
 const std::string kPrompt = " Appuyez sur une touche pour continuer...";
@@ -91,7 +84,7 @@ TEST(UtilImage, EndScreenWithWarning) {
   EXPECT_EQ(s.Colours(21), "14/4:1-39 15/2:40-80");
   EXPECT_EQ(s.Colours(22), "10/2:1-41 15/2:42-80");
   EXPECT_EQ(s.Row(23), "");
-  EXPECT_EQ(FirstDifference(s.ImageAfterKey(), WithCode(PatternImage(), 0xB790, code)), "");
+  EXPECT_EQ(ByteChanges(WithCode(PatternImage(), 0xB790, code), s.ImageAfterKey()), "");
   EXPECT_FALSE(s.files.IsOpen(1));
   EXPECT_FALSE(s.files.IsOpen(2));
 }
@@ -109,7 +102,7 @@ TEST(UtilImage, ListingOf32767BytesIsConverted) {
   ListingSession s;
   EXPECT_EQ(s.Convert(listing), std::vector<Report>{});
   EXPECT_EQ(s.Row(17), "   l'adresse de fin est : #2AA1");
-  EXPECT_EQ(FirstDifference(s.ImageAfterKey(), WithCode(PatternImage(), 0x0400, code)), "");
+  EXPECT_EQ(ByteChanges(WithCode(PatternImage(), 0x0400, code), s.ImageAfterKey()), "");
 }
 
 // Listings the parse could not finish, or whose code would not fit, are
@@ -165,7 +158,7 @@ TEST(UtilImage, RefusedListingsLeaveTheImageUnchanged) {
       }
     }
     EXPECT_EQ(s.Row(15 + static_cast<int>(rows.size())), "");
-    EXPECT_EQ(FirstDifference(s.ImageAfterKey(), PatternImage()), "");
+    EXPECT_EQ(ByteChanges(PatternImage(), s.ImageAfterKey()), "");
     EXPECT_EQ(s.folder.Read("code.txt"), c.listing);
   }
 }

@@ -8,14 +8,6 @@ namespace dai {
 
 using namespace literals;
 
-namespace {
-
-// Positions in a text are 16-bit: a longer file could only be converted in
-// part, so it is refused before the destination is touched.
-constexpr int32_t kLongestText = 32767;
-
-}  // namespace
-
 void ConvertWindowsText(State& s) {
   Console& con = s.console;
   s.ConversionKind = 1;
@@ -39,14 +31,9 @@ void ConvertWindowsText(State& s) {
   OpenFilePair(s);
   ReportMissingFiles(s);
   if (!s.LastKey.empty()) return;
+  if (RefuseLongSource(s)) return;
 
   const int32_t length = s.files.Length(1);
-  if (length > kLongestText) {
-    con.Locate(18, 1);
-    con.PrintLine(" Erreur, le fichier " + s.SourceName + " est trop long (plus de 32767 octets).");
-    WaitForKey(s);
-    return;
-  }
 
   s.files.Empty(2);
   for (int32_t i = 1; i <= length; ++i) {

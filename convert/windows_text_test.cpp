@@ -9,6 +9,7 @@
 namespace dai {
 namespace {
 
+using test::ByteChanges;
 using test::FromHex;
 using test::Repeat;
 using test::RunStage;
@@ -90,7 +91,7 @@ TEST(WindowsText, LongestSourceAndRefusalOfALongerOne) {
     EXPECT_EQ(s.Row(18), "  2184  lignes traitées.");
     s.Type("x");
     EXPECT_EQ(s.Row(1), " écran 11b");
-    EXPECT_EQ(test::FirstDifference(s.folder.Read("dai.txt"), dai), "equal");
+    EXPECT_EQ(ByteChanges(dai, s.folder.Read("dai.txt")), "");
   }
   for (const size_t size : {size_t{32768}, size_t{70000}}) {
     SCOPED_TRACE(size);

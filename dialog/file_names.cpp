@@ -1,5 +1,7 @@
 #include "dialog/file_names.h"
 
+#include "dialog/prompts.h"
+
 namespace dai {
 
 using namespace literals;
@@ -13,8 +15,7 @@ void AskOneName(State& s, int messageRow, const Bytes& question, Bytes& name) {
   do {
     con.Locate(messageRow, 11);
     con.PrintLine(s.NameMessage);
-    con.Blanks(10);
-    con.PrintLine(question);
+    IndentedLine(con, 10, question);
     con.Print("           ");
     s.OutputColumn = static_cast<int16_t>(con.Column());
     s.OutputRow = static_cast<int16_t>(con.Row());
@@ -33,14 +34,9 @@ void AskOneName(State& s, int messageRow, const Bytes& question, Bytes& name) {
 
 void AskFileNames(State& s) {
   Console& con = s.console;
-  con.Clear();
-  con.PrintLine(" écran 9"_cp);
-  con.EndRow();
-  con.EndRow();
-  con.Blanks(10);
-  con.PrintLine(" Saisie des noms de fichiers avec l'extension");
-  con.Blanks(10);
-  con.PrintLine(" dans le format DOS (8+3).");
+  ScreenTop(con, " écran 9"_cp);
+  IndentedLine(con, 10, " Saisie des noms de fichiers avec l'extension");
+  IndentedLine(con, 10, " dans le format DOS (8+3).");
 
   s.RequiredExtension = ".txt";
   AskOneName(s, 7, " Indiquez le nom du fichier texte " + s.SourceKindWord + " :", s.SourceName);

@@ -1,5 +1,6 @@
 #include "dialog/file_pair.h"
 
+#include "dialog/file_names.h"
 #include "dialog/prompts.h"
 
 namespace dai {
@@ -35,6 +36,22 @@ void ReportMissingFiles(State& s) {
     con.PrintLine(" dans le répertoire de cet exécutable."_cp);
     WaitForKey(s);
   }
+}
+
+bool AskAndOpenFiles(State& s) {
+  AskFileNames(s);
+  OpenFilePair(s);
+  ReportMissingFiles(s);
+  return s.LastKey.empty();
+}
+
+bool RefuseLongSource(State& s) {
+  constexpr int32_t kLongestText = 32767;
+  if (s.files.Length(1) <= kLongestText) return false;
+  s.console.Locate(18, 1);
+  s.console.PrintLine(" Erreur, le fichier " + s.SourceName + " est trop long (plus de 32767 octets).");
+  WaitForKey(s);
+  return true;
 }
 
 }  // namespace dai

@@ -4,6 +4,18 @@ namespace dai {
 
 using namespace literals;
 
+void ScreenTop(Console& con, const Bytes& name) {
+  con.Clear();
+  con.PrintLine(name);
+  con.EndRow();
+  con.EndRow();
+}
+
+void IndentedLine(Console& con, int blanks, const Bytes& text) {
+  con.Blanks(blanks);
+  con.PrintLine(text);
+}
+
 void ChoicePrompt(State& s) {
   Console& con = s.console;
   con.SetColours(10, 2);
@@ -15,8 +27,7 @@ void ChoicePrompt(State& s) {
     con.Print("-");
   }
   con.PrintLine(" ou");
-  con.Blanks(22);
-  con.PrintLine(" autre touche pour SORTIR)");
+  IndentedLine(con, 22, " autre touche pour SORTIR)");
   s.LastKey = con.WaitKey();
   con.SetColours(15, 2);
 }
@@ -27,6 +38,12 @@ void WaitForKey(State& s) {
   con.PrintLine(" Appuyez sur une touche pour continuer...");
   s.LastKey = con.WaitKey();
   con.SetColours(15, 2);
+}
+
+void RefuseConversion(State& s, std::initializer_list<Bytes> lines) {
+  for (const Bytes& line : lines) s.console.PrintLine(line);
+  s.console.PrintLine(" L'image n'a pas été modifiée."_cp);
+  WaitForKey(s);
 }
 
 }  // namespace dai

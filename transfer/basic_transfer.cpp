@@ -1,7 +1,6 @@
 #include "transfer/basic_transfer.h"
 
 #include "console/text.h"
-#include "dialog/file_names.h"
 #include "dialog/file_pair.h"
 #include "dialog/prompts.h"
 #include "image/sta_image.h"
@@ -21,27 +20,27 @@ bool TransferFits(State& s) {
   const int32_t programLengthAt = s.ReadPosition + 2;
   const int32_t program = PeekBlockLength(s, programLengthAt);
   if (program < 0) {
-    RefuseTransfer(s, {" erreur, un bloc du fichier dépasse 32767 octets."_cp});
+    RefuseConversion(s, {" erreur, un bloc du fichier dépasse 32767 octets."_cp});
     return false;
   }
   const int32_t tableLengthAt = programLengthAt + 4 + program;
   const Bytes tooFar = " erreur, la table des variables est au-delà de la position 32767"_cp;
   if (tableLengthAt > kLastReadPosition) {
-    RefuseTransfer(s, {tooFar, " du fichier, qui est trop long."});
+    RefuseConversion(s, {tooFar, " du fichier, qui est trop long."});
     return false;
   }
   const int32_t table = PeekBlockLength(s, tableLengthAt);
   if (table < 0) {
-    RefuseTransfer(s, {" erreur, un bloc du fichier dépasse 32767 octets."_cp});
+    RefuseConversion(s, {" erreur, un bloc du fichier dépasse 32767 octets."_cp});
     return false;
   }
   if (table > 0 && tableLengthAt + 2 > kLastReadPosition) {
-    RefuseTransfer(s, {tooFar, " du fichier, qui est trop long."});
+    RefuseConversion(s, {tooFar, " du fichier, qui est trop long."});
     return false;
   }
   const int32_t last = s.BasicProgramStart + program + table - 1;
   if (last > kLastDaiAddress) {
-    RefuseTransfer(s, {" erreur, le programme et ses variables finiraient en "_cp + HexText32(last) +
+    RefuseConversion(s, {" erreur, le programme et ses variables finiraient en "_cp + HexText32(last) +
                        ", au-delà de FFFF."_cp});
     return false;
   }
@@ -54,10 +53,7 @@ void TransferBasicProgram(State& s) {
   Console& con = s.console;
   s.ConversionKind = 3;
   s.SourceKindWord = "'BASIC'";
-  AskFileNames(s);
-  OpenFilePair(s);
-  ReportMissingFiles(s);
-  if (!s.LastKey.empty()) return;
+  if (!AskAndOpenFiles(s)) return;
   s.ExpectedTypeCode = 0x30;
   s.TransferTypeWord = "'BASIC'";
   CheckTransferType(s);

@@ -47,14 +47,14 @@ TEST(BasicTransfer, ProgramTableAndPointers) {
   EXPECT_FALSE(s.files.IsOpen(1));
   const std::string expected = ConvertedImage(program, table);
   EXPECT_EQ(expected.substr(Offset(0x029B), 12), std::string("\xEC\x02\x00\x01\xEC\x03\xF1\x03\xF4\x03\x00\x00", 12));
-  EXPECT_EQ(Changes(expected, s.folder.Read("basic.sta")), "");
+  EXPECT_EQ(ByteChanges(expected, s.folder.Read("basic.sta")), "");
 
   // The menu again; the same file once more leaves the image as it was.
   s.Type("x");
   EXPECT_EQ(s.Row(1), " écran 12");
   s.Type("1prog.txt\rbasic.sta\r");
   EXPECT_EQ(s.Row(18), " début : 3EC");
-  EXPECT_EQ(Changes(expected, s.folder.Read("basic.sta")), "");
+  EXPECT_EQ(ByteChanges(expected, s.folder.Read("basic.sta")), "");
 }
 
 // Empty blocks, files that end early and the largest file that still fits.
@@ -83,7 +83,7 @@ TEST(BasicTransfer, EmptyShortAndLongFiles) {
     EXPECT_EQ(s.Row(18), " début : 3EC") << c.what;
     EXPECT_EQ(s.Row(19), "   fin : " + c.end) << c.what;
     EXPECT_EQ(s.Row(23), " Appuyez sur une touche pour continuer...") << c.what;
-    EXPECT_EQ(Changes(ConvertedImage(c.program, c.table), s.folder.Read("basic.sta")), "") << c.what;
+    EXPECT_EQ(ByteChanges(ConvertedImage(c.program, c.table), s.folder.Read("basic.sta")), "") << c.what;
   }
 }
 
@@ -97,7 +97,7 @@ TEST(BasicTransfer, TableEndingOnTheLastAddress) {
   StartTransfer(s, "1", "prog.txt", "basic.sta");
   EXPECT_EQ(s.Row(19), "   fin : 80EC");
   const std::string image = s.folder.Read("basic.sta");
-  EXPECT_EQ(Changes(ConvertedImage(program, table), image), "");
+  EXPECT_EQ(ByteChanges(ConvertedImage(program, table), image), "");
   EXPECT_EQ(image.substr(Offset(0x02A3), 4), std::string("\xFF\xFF\x00\x00", 4));
 }
 
@@ -136,7 +136,7 @@ TEST(BasicTransfer, RefusedBeforeAnyWrite) {
     EXPECT_EQ(s.Colours(16), "15/2") << c.what;
     s.Type("x");
     EXPECT_EQ(s.Row(1), " écran 12") << c.what;
-    EXPECT_EQ(Changes(PatternImage(), s.folder.Read("basic.sta")), "") << c.what;
+    EXPECT_EQ(ByteChanges(PatternImage(), s.folder.Read("basic.sta")), "") << c.what;
     EXPECT_FALSE(s.files.IsOpen(2)) << c.what;
   }
 }

@@ -2,7 +2,6 @@
 
 #include "console/text.h"
 #include "convert/util_image.h"
-#include "dialog/file_names.h"
 #include "dialog/file_pair.h"
 #include "dialog/prompts.h"
 #include "transfer/transfer_reader.h"
@@ -14,10 +13,7 @@ using namespace literals;
 void TransferMachineCode(State& s) {
   s.ConversionKind = 5;
   s.SourceKindWord = "'langage machine'";
-  AskFileNames(s);
-  OpenFilePair(s);
-  ReportMissingFiles(s);
-  if (!s.LastKey.empty()) return;
+  if (!AskAndOpenFiles(s)) return;
   s.ExpectedTypeCode = 0x31;
   s.TransferTypeWord = "'langage machine'";
   CheckTransferType(s);
@@ -31,12 +27,12 @@ void TransferMachineCode(State& s) {
   s.BlockDestination = static_cast<uint16_t>(s.WordBuffer);
   ReadBlockLength(s);
   if (s.BlockLength < 0) {
-    RefuseTransfer(s, {" erreur, un bloc du fichier dépasse 32767 octets."_cp});
+    RefuseConversion(s, {" erreur, un bloc du fichier dépasse 32767 octets."_cp});
     return;
   }
   const int32_t last = s.BlockDestination + s.BlockLength - 1;
   if (last > kLastDaiAddress) {
-    RefuseTransfer(s, {" erreur, le programme finirait en #" + HexText32(last) + ", au-delà de #FFFF."_cp});
+    RefuseConversion(s, {" erreur, le programme finirait en #" + HexText32(last) + ", au-delà de #FFFF."_cp});
     return;
   }
   CopyBlockToImage(s);

@@ -55,7 +55,7 @@ TEST(MachineCodeTransfer, CodeAtItsLoadAddress) {
     EXPECT_FALSE(s.files.IsOpen(1)) << c.what;
     std::string expected = PatternImage();
     if (!c.code.empty()) Poke(expected, c.load, c.code + '\0');
-    EXPECT_EQ(Changes(expected, s.folder.Read("util.sta")), "") << c.what;
+    EXPECT_EQ(ByteChanges(expected, s.folder.Read("util.sta")), "") << c.what;
     s.Type("x");
     EXPECT_EQ(s.Row(1), " écran 12") << c.what;
   }
@@ -71,7 +71,7 @@ TEST(MachineCodeTransfer, CodeEndingOnTheLastAddress) {
   EXPECT_EQ(s.Row(18), "   l'adresse de fin est : #10000");
   std::string expected = PatternImage();
   Poke(expected, 0xFFFD, "\x11\x22\x33");
-  EXPECT_EQ(Changes(expected, s.folder.Read("util.sta")), "");
+  EXPECT_EQ(ByteChanges(expected, s.folder.Read("util.sta")), "");
 }
 
 TEST(MachineCodeTransfer, RefusedBeforeAnyWrite) {
@@ -101,7 +101,7 @@ TEST(MachineCodeTransfer, RefusedBeforeAnyWrite) {
     EXPECT_EQ(s.Row(18), " Appuyez sur une touche pour continuer...") << c.what;
     s.Type("x");
     EXPECT_EQ(s.Row(1), " écran 12") << c.what;
-    EXPECT_EQ(Changes(PatternImage(), s.folder.Read("util.sta")), "") << c.what;
+    EXPECT_EQ(ByteChanges(PatternImage(), s.folder.Read("util.sta")), "") << c.what;
   }
 }
 

@@ -15,14 +15,10 @@ void CheckTransferType(State& s) {
   const int16_t code = s.files.Read16(1, s.ReadPosition);
   if (code == s.ExpectedTypeCode) return;
   con.Locate(14, 1);
-  con.Blanks(10);
-  con.PrintLine(" Le fichier " + s.SourceName);
-  con.Blanks(10);
-  con.PrintLine(" n'est pas un fichier " + s.TransferTypeWord);
-  con.Blanks(10);
-  con.PrintLine("     le code doit être &H"_cp + HexText16(s.ExpectedTypeCode));
-  con.Blanks(10);
-  con.PrintLine("                et non &H" + HexText16(code));
+  IndentedLine(con, 10, " Le fichier " + s.SourceName);
+  IndentedLine(con, 10, " n'est pas un fichier " + s.TransferTypeWord);
+  IndentedLine(con, 10, "     le code doit être &H"_cp + HexText16(s.ExpectedTypeCode));
+  IndentedLine(con, 10, "                et non &H" + HexText16(code));
   con.EndRow();
   WaitForKey(s);
 }
@@ -77,12 +73,6 @@ void PutMemoryByte(State& s, int32_t daiAddress, int32_t byte) {
   } else {
     PutByte(s, 2, position, byte);
   }
-}
-
-void RefuseTransfer(State& s, std::initializer_list<Bytes> lines) {
-  for (const Bytes& line : lines) s.console.PrintLine(line);
-  s.console.PrintLine(" L'image n'a pas été modifiée."_cp);
-  WaitForKey(s);
 }
 
 }  // namespace dai

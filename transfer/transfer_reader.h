@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <initializer_list>
 
 #include "app/state.h"
 
@@ -34,8 +33,5 @@ int16_t PeekBlockLength(State& s, int32_t position);
 // after it lies past the memory image, in the saved state's own data, which
 // keeps its value instead of receiving the run's trailing 0.
 void PutMemoryByte(State& s, int32_t daiAddress, int32_t byte);
-// A transfer refused before anything is written: the lines from the cursor,
-// then the assurance that the image is unchanged and a key wait.
-void RefuseTransfer(State& s, std::initializer_list<Bytes> lines);
 
 }  // namespace dai

@@ -68,7 +68,7 @@ TEST(TransferReader, PositionsFromBlockToBlock) {
   // The block changed DAI 1000 to 1003, the last to 0; the empty one nothing.
   std::string expected = PatternImage();
   Poke(expected, 0x1000, std::string("xyz\0", 4));
-  EXPECT_EQ(Changes(expected, r.folder.Read("i.sta")), "");
+  EXPECT_EQ(ByteChanges(expected, r.folder.Read("i.sta")), "");
 }
 
 // A block can be read while its length field starts at 32765 or lower; its
@@ -105,7 +105,7 @@ TEST(TransferReader, BlocksNearTheLimitOfReadPosition) {
     EXPECT_EQ(s.ReadPosition, Wrap16(c.start + 2 + c.length));
     std::string expected = PatternImage();
     Poke(expected, 0x4000, data + '\0');
-    EXPECT_EQ(Changes(expected, r.folder.Read("i.sta")), "") << c.start;
+    EXPECT_EQ(ByteChanges(expected, r.folder.Read("i.sta")), "") << c.start;
   }
 }
 
@@ -122,7 +122,7 @@ TEST(TransferReader, NegativeAndEmptyBlocksWriteNothing) {
     CopyBlockToImage(s);
     EXPECT_EQ(s.ReadPosition, 8);
     EXPECT_FALSE(s.files.IsOpen(2));
-    EXPECT_EQ(Changes(PatternImage(), r.folder.Read("i.sta")), "") << declared;
+    EXPECT_EQ(ByteChanges(PatternImage(), r.folder.Read("i.sta")), "") << declared;
   }
 }
 
@@ -137,7 +137,7 @@ TEST(TransferReader, BlockEndingOnTheLastAddress) {
   CopyBlockToImage(s);
   std::string expected = PatternImage();
   Poke(expected, 0xFFFE, "\x11\x22");
-  EXPECT_EQ(Changes(expected, r.folder.Read("i.sta")), "");
+  EXPECT_EQ(ByteChanges(expected, r.folder.Read("i.sta")), "");
 }
 
 // A wrong type code: both bytes as one 16-bit value, rows 14 to 17, the key
@@ -176,7 +176,7 @@ TEST(TransferReader, WrongTypeMessages) {
     s.Type("x");
     EXPECT_EQ(s.Row(1), " écran 12");
     EXPECT_FALSE(s.files.IsOpen(1));
-    EXPECT_EQ(Changes(PatternImage(), s.folder.Read("i.sta")), "") << c.found;
+    EXPECT_EQ(ByteChanges(PatternImage(), s.folder.Read("i.sta")), "") << c.found;
   }
 }
 

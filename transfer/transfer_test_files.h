@@ -1,21 +1,16 @@
 // Test files of the transfer conversions, built byte by byte in the tests: the
-// transfer files themselves, a small synthetic image, and the way from the
-// title screen to a conversion.
+// transfer files themselves, bytes poked into a synthetic image, and the way
+// from the title screen to a conversion.
 #pragma once
 
-#include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "tests/bytes.h"
 #include "tests/session.h"
 
 namespace dai::test {
-
-inline constexpr int32_t kRamOffset = 0x14175;
-// The memory image ends at offset 0x24174; a few bytes of the saved state follow.
-inline constexpr size_t kImageSize = 0x24175 + 0x20;
 
 // One block: the big-endian length (the data's own unless told), one unread
 // byte, the data, one more unread byte. The unread bytes hold 0xA5 so that a
@@ -44,40 +39,11 @@ inline std::string Address(uint16_t a) {
   return std::string{static_cast<char>(a & 0xFF), static_cast<char>(a >> 8)};
 }
 
-// Bytes of a repeating pattern, none of them 0, so that every written 0 shows.
-inline std::string PatternImage(size_t size = kImageSize) {
-  std::string image(size, '\0');
-  for (size_t i = 0; i < size; ++i) image[i] = static_cast<char>(1 + (i * 37 + i / 251) % 255);
-  return image;
-}
-
 // The file offset of a DAI address.
 inline size_t Offset(int32_t dai) { return static_cast<size_t>(kRamOffset + dai); }
 
 inline void Poke(std::string& image, int32_t dai, const std::string& bytes) {
   image.replace(Offset(dai), bytes.size(), bytes);
-}
-
-// The differences of two files, offset by offset (at most 16 listed); empty
-// when they are the same.
-inline std::string Changes(const std::string& expected, const std::string& actual) {
-  std::string out;
-  if (expected.size() != actual.size()) {
-    out += "length " + std::to_string(expected.size()) + " -> " + std::to_string(actual.size()) + "; ";
-  }
-  int listed = 0;
-  for (size_t i = 0; i < std::min(expected.size(), actual.size()); ++i) {
-    if (expected[i] == actual[i]) continue;
-    if (++listed > 16) {
-      out += "...";
-      break;
-    }
-    char line[64];
-    std::snprintf(line, sizeof line, "0x%zX: %02X -> %02X; ", i, static_cast<uint8_t>(expected[i]),
-                  static_cast<uint8_t>(actual[i]));
-    out += line;
-  }
-  return out;
 }
 
 // From the title screen through screens 1, 12 and 9 into a conversion, which

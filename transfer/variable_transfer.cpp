@@ -1,7 +1,6 @@
 #include "transfer/variable_transfer.h"
 
 #include "console/text.h"
-#include "dialog/file_names.h"
 #include "dialog/file_pair.h"
 #include "dialog/prompts.h"
 #include "image/sta_image.h"
@@ -15,10 +14,7 @@ void TransferVariable(State& s) {
   Console& con = s.console;
   s.ConversionKind = 4;
   s.SourceKindWord = "'variable'";
-  AskFileNames(s);
-  OpenFilePair(s);
-  ReportMissingFiles(s);
-  if (!s.LastKey.empty()) return;
+  if (!AskAndOpenFiles(s)) return;
   s.ExpectedTypeCode = 0x32;
   s.TransferTypeWord = "'variable BASIC'";
   CheckTransferType(s);
@@ -42,7 +38,7 @@ void TransferVariable(State& s) {
     return;
   }
   if (s.NameLength < 0) {
-    RefuseTransfer(s, {" erreur, le nom de la variable est vide."});
+    RefuseConversion(s, {" erreur, le nom de la variable est vide."});
     return;
   }
   s.EntryHeader = Wrap16(s.VariableType + s.NameLength + 0x40);
@@ -51,13 +47,13 @@ void TransferVariable(State& s) {
   s.DataLength = PeekBlockLength(s, s.ReadPosition + 2);
   s.ReadPosition = Wrap16(s.ReadPosition + 4);
   if (s.DataLength < 0) {
-    RefuseTransfer(s, {" erreur, un bloc du fichier dépasse 32767 octets."_cp});
+    RefuseConversion(s, {" erreur, un bloc du fichier dépasse 32767 octets."_cp});
     return;
   }
 
   const std::optional<int32_t> entry = FindVariableEntry(s);
   if (!entry) {
-    RefuseTransfer(s, {" erreur, cette variable est absente de la table des variables de l'image."});
+    RefuseConversion(s, {" erreur, cette variable est absente de la table des variables de l'image."});
     return;
   }
   const int32_t sizeNibble = GetByte(s, 2, ImagePosition(s, *entry + s.NameLength + 1)) & 0x0F;
@@ -78,7 +74,7 @@ void TransferVariable(State& s) {
   }
   const int32_t last = s.StorageAddress + 1 + s.DataLength;
   if (s.DataLength > 0 && last > kLastDaiAddress) {
-    RefuseTransfer(s, {" erreur, les données de la variable finiraient en "_cp + HexText32(last) +
+    RefuseConversion(s, {" erreur, les données de la variable finiraient en "_cp + HexText32(last) +
                        ", au-delà de FFFF."_cp});
     return;
   }

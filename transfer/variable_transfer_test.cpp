@@ -124,7 +124,7 @@ TEST(VariableTransfer, DataIntoTheStorage) {
     EXPECT_FALSE(s.files.IsOpen(1)) << c.what;
     std::string expected = image;
     if (!c.written.empty()) Poke(expected, c.storage + 2, c.written);
-    EXPECT_EQ(Changes(expected, s.folder.Read("basic.sta")), "") << c.what;
+    EXPECT_EQ(ByteChanges(expected, s.folder.Read("basic.sta")), "") << c.what;
   }
 }
 
@@ -166,7 +166,7 @@ TEST(VariableTransfer, MessagesAndRefusals) {
     EXPECT_EQ(s.Colours(row - 1), "15/2") << c.what;
     s.Type("x");
     EXPECT_EQ(s.Row(1), " écran 12") << c.what;
-    EXPECT_EQ(Changes(image, s.folder.Read("basic.sta")), "") << c.what;
+    EXPECT_EQ(ByteChanges(image, s.folder.Read("basic.sta")), "") << c.what;
   }
 }
 

@@ -4,79 +4,23 @@
 # ($1) running in a terminal under tmux: the bad-digit report, the end screen
 # and the image's bytes are checked.
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/lib/tmux.bash"
 
-exe="$(readlink -f "${1:?usage: tmux_listing.sh path/to/daiconv}")"
-socket="daiconv-listing-$$-$RANDOM"
-folder="$(mktemp -d)"
-session=listing
-
-cleanup() {
-  tmux -L "$socket" kill-server >/dev/null 2>&1 || true
-  rm -rf "$folder"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*" >&2
-  echo "---- screen ----" >&2
-  tmux -L "$socket" capture-pane -p -t "$session" >&2 2>/dev/null || true
-  exit 1
-}
-
-row() { # the text of row $1 (1-25) of the pane
-  tmux -L "$socket" capture-pane -p -t "$session" | sed -n "$1p"
-}
-
-# Waits until row $1 starts with $2.
-wait_row() {
-  local r="$1" want="$2" deadline=$((SECONDS + 15))
-  while ((SECONDS < deadline)); do
-    [[ "$(row "$r" 2>/dev/null)" == "$want"* ]] && return 0
-    sleep 0.05
-  done
-  fail "row $r does not show '$want' (it shows '$(row "$r" 2>/dev/null)')"
-}
-
-# Row $1 is exactly $2 (trailing blanks aside).
-expect_row() {
-  local got
-  got="$(row "$1" | sed 's/ *$//')"
-  [[ "$got" == "$2" ]] || fail "row $1 shows '$got', not '$2'"
-}
-
-keys() { tmux -L "$socket" send-keys -t "$session" "$@"; }
-line() { # types $1 and Enter
-  keys -l "$1"
-  keys Enter
-}
-
-# Writes bytes given as printf escapes at a file offset, in place.
-patch() {
-  printf "$3" | dd of="$1" bs=1 seek="$2" conv=notrunc status=none
-}
-
-# The converter makes its own folder the current directory: it and every
-# file go there.
-cp "$exe" "$folder/daiconv"
-cd "$folder"
+tmux_setup listing listing "${1-}"
 
 # Two lines of 16 bytes from DAI 0400 as a PC editor saves them; the second
 # byte of the second line is typed "1G".
 printf '0400 00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F\r\n' >prog.txt
 printf '0410 10 1G 12 13 14 15 16 17 18 19 1A 1B 1C 1D 1E 1F\r\n' >>prog.txt
 
-# A synthetic utility image: the memory image ends at offset 0x24174, a little
-# of the saved state follows; every byte 0x55 so that each change shows.
-head -c $((0x24175 + 16)) /dev/zero | tr '\0' '\125' >util.sta
-ram=$((0x14175))
+# A synthetic utility image.
+synthetic_image util.sta 16
 # The code from DAI 0400, the bad digit counted as F, and the 0 after it.
 cp util.sta expected.sta
 patch expected.sta $((ram + 0x0400)) '\000\001\002\003\004\005\006\007\010\011\012\013\014\015\016\017'
 patch expected.sta $((ram + 0x0410)) '\020\037\022\023\024\025\026\027\030\031\032\033\034\035\036\037\000'
 
-tmux -L "$socket" -f /dev/null new-session -d -s "$session" -x 80 -y 25 \
-  "env -u DISPLAY -u WAYLAND_DISPLAY '$folder/daiconv' ; echo \$? >'$folder/exit-code'" \
-  </dev/null
+tmux_start
 
 wait_row 16 " V1.01 maj 0206"
 keys x
@@ -128,16 +72,7 @@ wait_row 1 " écran fin"
 wait_row 25 "Press any key to continue"
 keys y
 
-deadline=$((SECONDS + 15))
-while [[ ! -s "$folder/exit-code" ]]; do
-  ((SECONDS < deadline)) || fail "the converter has not exited after the last key"
-  sleep 0.05
-done
-code="$(cat "$folder/exit-code")"
-[[ "$code" == 0 ]] || fail "the converter exited with $code"
+wait_exit
 
-cmp expected.sta util.sta || {
-  cmp -l expected.sta util.sta | head -20 >&2
-  fail "the image does not hold the expected bytes"
-}
+same_bytes util.sta expected.sta
 echo "PASS"
