@@ -16,7 +16,6 @@ constexpr int16_t kLineFeed = 0x0A;
 // Characters a field may hold before its terminator: FieldBuffer has room
 // for them and the terminator at indices 1 to 5.
 constexpr int16_t kFieldCharacters = 4;
-constexpr int32_t kLastDaiAddress = 0xFFFF;
 
 // The real pass (scan == nullptr) reports bad digits and writes the code; the
 // scan only follows it, and notes the fault that would stop it.

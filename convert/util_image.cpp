@@ -6,6 +6,7 @@
 #include "convert/listing_parser.h"
 #include "dialog/file_pair.h"
 #include "dialog/prompts.h"
+#include "image/sta_image.h"
 
 namespace dai {
 
@@ -14,7 +15,6 @@ using namespace literals;
 namespace {
 
 constexpr int32_t kVideoRamTop = 0xBFFF;
-constexpr int32_t kLastDaiAddress = 0xFFFF;
 constexpr int32_t kLongestListing = 32767;
 
 // A listing refused before anything is written: the lines from row 15, the

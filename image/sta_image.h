@@ -9,6 +9,9 @@
 
 namespace dai {
 
+// The highest address of the DAI's memory; the image's own data follows it.
+inline constexpr int32_t kLastDaiAddress = 0xFFFF;
+
 // The byte at 1-based position P: the low byte of the 2-byte value there;
 // 0 past the end of the file.
 int16_t GetByte(State& s, int file, int32_t position);

@@ -6,11 +6,10 @@
 #include <cstdint>
 
 #include "app/state.h"
+#include "image/sta_image.h"
 
 namespace dai {
 
-// The highest DAI address: nothing of a transfer may be written above it.
-inline constexpr int32_t kLastDaiAddress = 0xFFFF;
 // The highest position ReadPosition can hold.
 inline constexpr int32_t kLastReadPosition = 32767;
 
