@@ -112,6 +112,7 @@ class BinaryFile {
   void Empty() {
     if (!writable_) Fail(ErrorNumber::kPathFileAccessError, "file not open for writing");
     blocks_.clear();
+    lastBlock_ = nullptr;
     run_.clear();
     if (::ftruncate(fd_, 0) != 0) Fail(ErrorNumber::kDeviceIoError, std::strerror(errno));
     length_ = 0;
@@ -147,6 +148,9 @@ class BinaryFile {
 
   Block& BlockFor(int64_t offset) {
     const int64_t index = offset / kBlockSize;
+    // The conversions walk through a file byte after byte: most accesses fall
+    // in the block of the one before.
+    if (lastBlock_ && index == lastIndex_) return *lastBlock_;
     auto [it, added] = blocks_.try_emplace(index);
     if (added && readable_ && index * kBlockSize < diskLength_) {
       const ssize_t got = ::pread(fd_, it->second.data.data(), kBlockSize, index * kBlockSize);
@@ -155,6 +159,8 @@ class BinaryFile {
         Fail(ErrorNumber::kDeviceIoError, std::strerror(errno));
       }
     }
+    lastIndex_ = index;
+    lastBlock_ = &it->second;  // map entries keep their address until erased
     return it->second;
   }
 
@@ -166,6 +172,8 @@ class BinaryFile {
   dev_t device_;
   ino_t inode_;
   std::unordered_map<int64_t, Block> blocks_;
+  int64_t lastIndex_ = -1;
+  Block* lastBlock_ = nullptr;
   int64_t runOffset_ = 0;  // the run of a write-only file
   std::vector<uint8_t> run_;
 };

@@ -7,6 +7,11 @@
 namespace dai::test {
 
 bool RunScripted(State& s, const std::vector<Bytes>& script, const Bytes& answer, int maxAnswers) {
+  return RunScripted(s, script, answer, nullptr, maxAnswers);
+}
+
+bool RunScripted(State& s, const std::vector<Bytes>& script, const Bytes& answer,
+                 const std::function<void(const Page&)>& onAnswer, int maxAnswers) {
   Console& con = s.console;
   std::thread converter([&s] { RunConverter(s); });
   size_t next = 0;
@@ -21,6 +26,7 @@ bool RunScripted(State& s, const std::vector<Bytes>& script, const Bytes& answer
     if (next < script.size()) {
       con.PushKey(script[next++]);
     } else if (answers++ < maxAnswers) {
+      if (onAnswer) onAnswer(con.Snapshot());
       con.PushKey(answer);
     } else {
       con.Abort();
@@ -38,12 +44,17 @@ std::vector<Bytes> LineKeys(const Bytes& text) {
   return keys;
 }
 
+Bytes PageRow(const Page& page, int r) {
+  Bytes row;
+  for (int c = 1; c <= kColumns; ++c) row += static_cast<char>(page.at(r, c).ch);
+  while (!row.empty() && row.back() == ' ') row.pop_back();
+  return row;
+}
+
 bool ShowsAnomaly(const Page& page) {
   const Bytes first = Utf8ToCp437(" Faites une copie d'écran.");
   for (int r = 1; r <= kRows; ++r) {
-    Bytes row;
-    for (int c = 1; c <= kColumns; ++c) row += static_cast<char>(page.at(r, c).ch);
-    if (row.compare(0, first.size(), first) == 0) return true;
+    if (PageRow(page, r).compare(0, first.size(), first) == 0) return true;
   }
   return false;
 }
