@@ -15,6 +15,10 @@ namespace dai {
 // Stores a sum into a 16-bit variable modulo 65536, as the platform does.
 constexpr int16_t Wrap16(int32_t value) { return static_cast<int16_t>(static_cast<uint16_t>(value)); }
 
+// The largest value of a 16-bit variable: texts, listings and blocks hold
+// at most this many bytes, and a read position goes no further.
+inline constexpr int32_t kInt16Max = 32767;
+
 // The one array of the converter: six 16-bit elements indexed 0 to 5; any
 // other index is refused by the platform.
 class FieldArray {

@@ -100,15 +100,7 @@ void DataByteOf(State& s, ListingScan* scan) {
   }
   s.ByteCount = Wrap16(s.ByteCount + 1);
   if (scan) return;
-  const int32_t position = s.CodeBase + s.ByteCount;
-  if (s.LoadAddress + s.ByteCount - 1 == kLastDaiAddress) {
-    // The byte after DAI FFFF belongs to the saved state's own data: it keeps
-    // its value instead of taking the run's trailing 0.
-    const int32_t after = GetByte(s, 2, position + 1);
-    s.files.Write16(2, position, Wrap16(s.DataByte | (after << 8)));
-  } else {
-    PutByte(s, 2, position, s.DataByte);
-  }
+  PutImageByte(s, s.CodeBase + s.ByteCount, s.DataByte);
 }
 
 // Before the next byte of a field is read in the scan: true, with the fault

@@ -15,7 +15,6 @@ using namespace literals;
 namespace {
 
 constexpr int32_t kVideoRamTop = 0xBFFF;
-constexpr int32_t kLongestListing = 32767;
 
 // A listing refused before anything is written: the lines from row 15, the
 // assurance that the image is unchanged, and a key wait.
@@ -32,7 +31,7 @@ Bytes FaultPlace(int16_t count) {
 // refusal and its key wait, when the listing cannot be converted whole.
 bool ListingAccepted(State& s) {
   const int32_t length = s.files.Length(1);
-  if (length > kLongestListing) {
+  if (length > kInt16Max) {
     RefuseListing(s, {" Erreur, la liste fait" + NumberText(length) + " octets, 32767 au plus."});
     return false;
   }

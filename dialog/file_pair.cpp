@@ -46,8 +46,7 @@ bool AskAndOpenFiles(State& s) {
 }
 
 bool RefuseLongSource(State& s) {
-  constexpr int32_t kLongestText = 32767;
-  if (s.files.Length(1) <= kLongestText) return false;
+  if (s.files.Length(1) <= kInt16Max) return false;
   s.console.Locate(18, 1);
   s.console.PrintLine(" Erreur, le fichier " + s.SourceName + " est trop long (plus de 32767 octets).");
   WaitForKey(s);

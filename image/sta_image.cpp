@@ -10,6 +10,15 @@ void PutByte(State& s, int file, int32_t position, int32_t byte) {
   s.files.Write16(file, position, static_cast<int16_t>(byte & 0xFF));
 }
 
+void PutImageByte(State& s, int32_t position, int32_t byte) {
+  if (position != ImagePosition(s, kLastDaiAddress)) {
+    PutByte(s, 2, position, byte);
+    return;
+  }
+  const int32_t after = GetByte(s, 2, position + 1);
+  s.files.Write16(2, position, Wrap16((byte & 0xFF) | (after << 8)));
+}
+
 int32_t ImagePosition(const State& s, int32_t daiAddress) { return s.RamImageOffset + daiAddress + 1; }
 
 uint16_t ReadImageAddress(State& s, int32_t daiAddress) {

@@ -20,21 +20,21 @@ bool TransferFits(State& s) {
   const int32_t programLengthAt = s.ReadPosition + 2;
   const int32_t program = PeekBlockLength(s, programLengthAt);
   if (program < 0) {
-    RefuseConversion(s, {" erreur, un bloc du fichier dépasse 32767 octets."_cp});
+    RefuseLongBlock(s);
     return false;
   }
   const int32_t tableLengthAt = programLengthAt + 4 + program;
   const Bytes tooFar = " erreur, la table des variables est au-delà de la position 32767"_cp;
-  if (tableLengthAt > kLastReadPosition) {
+  if (tableLengthAt > kInt16Max) {
     RefuseConversion(s, {tooFar, " du fichier, qui est trop long."});
     return false;
   }
   const int32_t table = PeekBlockLength(s, tableLengthAt);
   if (table < 0) {
-    RefuseConversion(s, {" erreur, un bloc du fichier dépasse 32767 octets."_cp});
+    RefuseLongBlock(s);
     return false;
   }
-  if (table > 0 && tableLengthAt + 2 > kLastReadPosition) {
+  if (table > 0 && tableLengthAt + 2 > kInt16Max) {
     RefuseConversion(s, {tooFar, " du fichier, qui est trop long."});
     return false;
   }

@@ -27,7 +27,7 @@ void TransferMachineCode(State& s) {
   s.BlockDestination = static_cast<uint16_t>(s.WordBuffer);
   ReadBlockLength(s);
   if (s.BlockLength < 0) {
-    RefuseConversion(s, {" erreur, un bloc du fichier dépasse 32767 octets."_cp});
+    RefuseLongBlock(s);
     return;
   }
   const int32_t last = s.BlockDestination + s.BlockLength - 1;

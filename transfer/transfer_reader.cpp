@@ -54,7 +54,7 @@ void CopyBlockToImage(State& s) {
   int32_t i = 1;
   for (; i <= length; ++i) {
     s.OutputColumn = Wrap16(i);
-    PutMemoryByte(s, destination + i - 1, GetByte(s, 1, s.ReadPosition + i));
+    PutImageByte(s, ImagePosition(s, destination + i - 1), GetByte(s, 1, s.ReadPosition + i));
   }
   s.OutputColumn = Wrap16(i);
   if (length >= 1) s.ReadPosition = Wrap16(s.ReadPosition + length);
@@ -65,14 +65,6 @@ int16_t PeekBlockLength(State& s, int32_t position) {
   return Wrap16(256 * GetByte(s, 1, position) + GetByte(s, 1, position + 1));
 }
 
-void PutMemoryByte(State& s, int32_t daiAddress, int32_t byte) {
-  const int32_t position = ImagePosition(s, daiAddress);
-  if (daiAddress == kLastDaiAddress) {
-    const int32_t after = GetByte(s, 2, position + 1);
-    s.files.Write16(2, position, Wrap16((byte & 0xFF) | (after << 8)));
-  } else {
-    PutByte(s, 2, position, byte);
-  }
-}
+void RefuseLongBlock(State& s) { RefuseConversion(s, {" erreur, un bloc du fichier dépasse 32767 octets."_cp}); }
 
 }  // namespace dai

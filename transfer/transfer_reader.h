@@ -10,9 +10,6 @@
 
 namespace dai {
 
-// The highest position ReadPosition can hold.
-inline constexpr int32_t kLastReadPosition = 32767;
-
 // Compares bytes 1 and 2 (one 16-bit value) with ExpectedTypeCode; a wrong code
 // is reported from row 14 and waited for. ReadPosition is 1 afterwards.
 void CheckTransferType(State& s);
@@ -28,9 +25,8 @@ void CopyBlockToImage(State& s);
 // The big-endian length field at `position` as BlockLength would hold it,
 // read ahead without moving ReadPosition.
 int16_t PeekBlockLength(State& s, int32_t position);
-// One byte of a run into the image at a DAI address. At DAI FFFF the byte
-// after it lies past the memory image, in the saved state's own data, which
-// keeps its value instead of receiving the run's trailing 0.
-void PutMemoryByte(State& s, int32_t daiAddress, int32_t byte);
+// A block length of 0x8000 or more, which BlockLength holds as negative:
+// the transfer is refused before anything is written.
+void RefuseLongBlock(State& s);
 
 }  // namespace dai

@@ -47,7 +47,7 @@ void TransferVariable(State& s) {
   s.DataLength = PeekBlockLength(s, s.ReadPosition + 2);
   s.ReadPosition = Wrap16(s.ReadPosition + 4);
   if (s.DataLength < 0) {
-    RefuseConversion(s, {" erreur, un bloc du fichier dépasse 32767 octets."_cp});
+    RefuseLongBlock(s);
     return;
   }
 
@@ -83,7 +83,7 @@ void TransferVariable(State& s) {
   int32_t k = 1;
   for (; k <= s.DataLength; ++k) {
     s.OutputColumn = Wrap16(k);
-    PutMemoryByte(s, s.StorageAddress + 1 + k, GetByte(s, 1, s.ReadPosition + k));
+    PutImageByte(s, ImagePosition(s, s.StorageAddress + 1 + k), GetByte(s, 1, s.ReadPosition + k));
   }
   s.OutputColumn = Wrap16(k);
   WaitForKey(s);
