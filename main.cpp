@@ -1,6 +1,7 @@
 // The DAI file converter: the platform makes the executable's folder the
 // current directory, then runs the converter under a front end: its own
 // window when a display can be opened, the terminal otherwise.
+#include <signal.h>
 #include <unistd.h>
 
 #include <climits>
@@ -11,6 +12,9 @@
 #include "console/window.h"
 
 int main() {
+  // A file-size limit is then a failed write, shown like a full disk,
+  // instead of a kill that leaves the terminal raw.
+  ::signal(SIGXFSZ, SIG_IGN);
   char self[PATH_MAX];
   const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
   if (n > 0) {

@@ -89,23 +89,23 @@ struct FileSizeLimit {
   void (*previous)(int) = nullptr;
 };
 
-// Stage 2 closes its files after its message on row 18: when the image
-// cannot be written back (here the system's file size limit, as a full disk
-// would), the error comes with the cursor on row 19. The page scrolls and
-// the texts end on rows 20 to 24, above the end-of-run prompt.
-TEST(Anomaly, ErrorLowOnThePageScrolls) {
+// A write that the disk refuses (here the system's file size limit, as a full
+// disk would) is reported before the result: stage 2 puts its text on the
+// disk before it shows its message, so the anomaly texts stand on rows 14 to
+// 18 below the name fields, no success text shows, and the image keeps its
+// bytes.
+TEST(Anomaly, RefusedWriteComesBeforeTheResult) {
   Session s;
   s.folder.Write("prog.txt", "10 REM\r");
-  s.folder.Write("img.sta", std::string(0x14463 + 200, '\x5A'));
+  const std::string image(0x14463 + 200, '\x5A');
+  s.folder.Write("img.sta", image);
   ToStageMenu(s);
   FileSizeLimit limit(4096);
   RunStage(s, "2", "prog.txt", "img.sta");
-  // Three rows scrolled away: the name fields of rows 9 and 12 and the
-  // message of row 18 now stand on rows 6, 9 and 15.
-  EXPECT_EQ(s.Row(6), "           prog.txt");
-  EXPECT_EQ(s.Row(9), "           img.sta");
-  EXPECT_EQ(s.Row(15), " Vous pouvez récupérer img.sta dans MESS.");
-  ExpectAnomalyFrom(s, 20);
+  EXPECT_EQ(s.Row(9), "           prog.txt");
+  EXPECT_EQ(s.Row(12), "           img.sta");
+  ExpectAnomalyFrom(s, 14);
+  EXPECT_EQ(s.folder.Read("img.sta"), image);
 }
 
 }  // namespace

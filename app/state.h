@@ -35,7 +35,11 @@ class FieldArray {
 };
 
 struct State {
-  State(Console& c, FileTable& f) : console(c), files(f) {}
+  // Whatever the converter writes is on the disk before the console next
+  // shows or waits for anything.
+  State(Console& c, FileTable& f) : console(c), files(f) {
+    c.SetBeforeStep([&f] { f.Flush(); });
+  }
 
   // The platform services.
   Console& console;

@@ -15,6 +15,11 @@ void Require(bool ok, const char* what) {
 }  // namespace
 
 void Console::CheckpointLocked(std::unique_lock<std::mutex>& lock) {
+  if (beforeStep_) {
+    lock.unlock();
+    beforeStep_();
+    lock.lock();
+  }
   wake_.wait(lock, [this] { return !paused_ || aborted_; });
   if (aborted_) throw RunAborted{};
 }

@@ -63,6 +63,11 @@ class Console {
   // Called, from the converter's thread, once after the page changes and
   // until the next Snapshot. Set it before the converter starts.
   void SetChangeListener(std::function<void()> listener) { listener_ = std::move(listener); }
+  // Called on the converter's thread at the start of each of its operations,
+  // before it shows or waits for anything: the file layer writes what it
+  // holds there, so that the screen never runs ahead of the disk. What it
+  // throws unwinds the converter. Set it before the converter starts.
+  void SetBeforeStep(std::function<void()> step) { beforeStep_ = std::move(step); }
   // Set by the run frame when nothing of the converter runs any more.
   void MarkFinished();
   bool Finished();
@@ -89,6 +94,7 @@ class Console {
   bool waitingForKey_ = false;
   std::atomic<bool> noticePending_{false};
   std::function<void()> listener_;
+  std::function<void()> beforeStep_;
 };
 
 }  // namespace dai

@@ -7,7 +7,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <exception>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "console/platform_error.h"
 
@@ -16,22 +19,18 @@ namespace dai {
 namespace {
 
 constexpr int64_t kBlockSize = 4096;
-// Longest run of adjacent bytes held back for a file opened for writing only.
-constexpr size_t kRunMax = 65536;
+// Longest run of held writes: larger than any conversion writes in one place.
+constexpr size_t kRunMax = 1 << 17;
 
 [[noreturn]] void Fail(ErrorNumber number, const std::string& what) { throw PlatformError(number, what); }
+
+bool Refused(int err) { return err == EACCES || err == EPERM || err == EROFS; }
 
 ErrorNumber OpenErrorNumber(int err) {
   switch (err) {
     case ENOENT:
     case ENOTDIR:
       return ErrorNumber::kPathNotFound;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case EISDIR:
-    case ETXTBSY:
-      return ErrorNumber::kPathFileAccessError;
     case ENAMETOOLONG:
     case EINVAL:
     case EILSEQ:
@@ -40,21 +39,13 @@ ErrorNumber OpenErrorNumber(int err) {
     case ENXIO:
     case EIO:
       return ErrorNumber::kDiskNotReady;
-    default:
+    default:  // refused, a folder, a busy executable...
       return ErrorNumber::kPathFileAccessError;
   }
 }
 
-// pwrite of all n bytes, resumed after a short write or a signal.
-void WriteAll(int fd, const uint8_t* bytes, size_t n, int64_t offset) {
-  while (n > 0) {
-    const ssize_t done = ::pwrite(fd, bytes, n, offset);
-    if (done < 0 && errno == EINTR) continue;
-    if (done <= 0) Fail(ErrorNumber::kDeviceIoError, done < 0 ? std::strerror(errno) : "nothing written");
-    bytes += done;
-    n -= static_cast<size_t>(done);
-    offset += done;
-  }
+ErrorNumber WriteErrorNumber(int err) {
+  return err == ENOSPC || err == EDQUOT || err == EFBIG ? ErrorNumber::kDiskFull : ErrorNumber::kDeviceIoError;
 }
 
 }  // namespace
@@ -64,45 +55,42 @@ class BinaryFile {
   BinaryFile(int fd, bool readable, bool writable, const struct stat& st)
       : fd_(fd), readable_(readable), writable_(writable), length_(st.st_size), diskLength_(st.st_size),
         device_(st.st_dev), inode_(st.st_ino) {}
-  bool Is(const struct stat& st) const { return st.st_dev == device_ && st.st_ino == inode_; }
   ~BinaryFile() {
     try {
       Flush();
     } catch (...) {
-      // Closing at the end of the run must not throw; what could not be
-      // written was reported by the close that the run frame made first.
+      // Closing at the end of the run must not throw; a failure to write was
+      // reported by the flush that came before.
     }
     ::close(fd_);
   }
+  BinaryFile(const BinaryFile&) = delete;
+  BinaryFile& operator=(const BinaryFile&) = delete;
+
+  bool Is(const struct stat& st) const { return st.st_dev == device_ && st.st_ino == inode_; }
 
   uint8_t ReadByte(int64_t offset) {
     if (!readable_) Fail(ErrorNumber::kBadFileMode, "file not open for reading");
     if (offset >= length_) return 0;
-    return BlockFor(offset).data[offset % kBlockSize];
+    const int64_t index = offset / kBlockSize;
+    Block* block = Cached(index);
+    if (!block) block = Load(index);
+    return (*block)[offset % kBlockSize];
   }
 
   void WriteBytes(int64_t offset, const uint8_t* bytes, int n) {
     if (!writable_) Fail(ErrorNumber::kPathFileAccessError, "file not open for writing");
-    if (!readable_) {
-      // A write-only file cannot be read back into blocks. The conversions
-      // write byte after byte, so adjacent writes are gathered into one run
-      // that goes to the disk when a write lands elsewhere.
-      const auto runEnd = runOffset_ + static_cast<int64_t>(run_.size());
-      if (!run_.empty() && (offset < runOffset_ || offset > runEnd || run_.size() >= kRunMax)) FlushRun();
-      if (run_.empty()) runOffset_ = offset;
-      const auto at = static_cast<size_t>(offset - runOffset_);
-      if (run_.size() < at + n) run_.resize(at + n);
-      std::copy(bytes, bytes + n, run_.begin() + static_cast<std::ptrdiff_t>(at));
-      length_ = std::max(length_, offset + n);
-      return;
-    }
+    // The run takes writes that start at or after the one before and touch
+    // what it holds: on a failure the disk then holds the writes in order.
+    const int64_t runEnd = runOffset_ + static_cast<int64_t>(run_.size());
+    if (!run_.empty() && (offset < lastWrite_ || offset > runEnd || run_.size() >= kRunMax)) Flush();
+    if (run_.empty()) runOffset_ = offset;
+    lastWrite_ = offset;
+    const auto at = static_cast<size_t>(offset - runOffset_);
+    if (run_.size() < at + n) run_.resize(at + n);
+    std::copy(bytes, bytes + n, run_.begin() + static_cast<std::ptrdiff_t>(at));
     for (int i = 0; i < n; ++i) {
-      const int64_t at = offset + i;
-      Block& block = BlockFor(at);
-      const int inside = static_cast<int>(at % kBlockSize);
-      block.data[inside] = bytes[i];
-      block.dirtyFrom = std::min(block.dirtyFrom, inside);
-      block.dirtyTo = std::max(block.dirtyTo, inside + 1);
+      if (Block* block = Cached((offset + i) / kBlockSize)) (*block)[(offset + i) % kBlockSize] = bytes[i];
     }
     length_ = std::max(length_, offset + n);
   }
@@ -111,70 +99,94 @@ class BinaryFile {
 
   void Empty() {
     if (!writable_) Fail(ErrorNumber::kPathFileAccessError, "file not open for writing");
+    Flush();
     blocks_.clear();
-    lastBlock_ = nullptr;
-    run_.clear();
-    if (::ftruncate(fd_, 0) != 0) Fail(ErrorNumber::kDeviceIoError, std::strerror(errno));
+    Forget();
+    if (::ftruncate(fd_, 0) != 0) Fail(WriteErrorNumber(errno), std::strerror(errno));
     length_ = 0;
     diskLength_ = 0;
   }
 
   void Flush() {
-    FlushRun();
-    for (auto& [index, block] : blocks_) {
-      if (block.dirtyFrom >= block.dirtyTo) continue;
-      const int64_t at = index * kBlockSize + block.dirtyFrom;
-      const int n = block.dirtyTo - block.dirtyFrom;
-      WriteAll(fd_, block.data.data() + block.dirtyFrom, static_cast<size_t>(n), at);
-      block.dirtyFrom = kBlockSize;
-      block.dirtyTo = 0;
-    }
-    diskLength_ = length_;
-  }
-
- private:
-  struct Block {
-    std::vector<uint8_t> data = std::vector<uint8_t>(kBlockSize, 0);
-    int dirtyFrom = kBlockSize;
-    int dirtyTo = 0;
-  };
-
-  void FlushRun() {
     if (run_.empty()) return;
-    WriteAll(fd_, run_.data(), run_.size(), runOffset_);
-    diskLength_ = std::max(diskLength_, runOffset_ + static_cast<int64_t>(run_.size()));
+    const uint8_t* bytes = run_.data();
+    size_t n = run_.size();
+    int64_t offset = runOffset_;
+    while (n > 0) {
+      const ssize_t done = ::pwrite(fd_, bytes, n, offset);
+      if (done < 0 && errno == EINTR) continue;
+      if (done <= 0) {
+        const int err = done < 0 ? errno : ENOSPC;
+        DropHeldWrites();
+        Fail(WriteErrorNumber(err), std::strerror(err));
+      }
+      bytes += done;
+      n -= static_cast<size_t>(done);
+      offset += done;
+    }
+    diskLength_ = std::max(diskLength_, offset);
     run_.clear();
   }
 
-  Block& BlockFor(int64_t offset) {
-    const int64_t index = offset / kBlockSize;
-    // The conversions walk through a file byte after byte: most accesses fall
-    // in the block of the one before.
-    if (lastBlock_ && index == lastIndex_) return *lastBlock_;
-    auto [it, added] = blocks_.try_emplace(index);
-    if (added && readable_ && index * kBlockSize < diskLength_) {
-      const ssize_t got = ::pread(fd_, it->second.data.data(), kBlockSize, index * kBlockSize);
-      if (got < 0) {
-        blocks_.erase(it);
-        Fail(ErrorNumber::kDeviceIoError, std::strerror(errno));
-      }
+ private:
+  using Block = std::vector<uint8_t>;
+
+  // The block at `index` when it is in the cache; the conversions walk
+  // through a file byte after byte, so most calls ask for the last one again.
+  Block* Cached(int64_t index) {
+    if (index != memoIndex_) {
+      const auto it = blocks_.find(index);
+      memoIndex_ = index;
+      memoBlock_ = it == blocks_.end() ? nullptr : &it->second;
     }
-    lastIndex_ = index;
-    lastBlock_ = &it->second;  // map entries keep their address until erased
-    return it->second;
+    return memoBlock_;
+  }
+
+  Block* Load(int64_t index) {
+    Block block(kBlockSize, 0);
+    const int64_t start = index * kBlockSize;
+    if (start < diskLength_ && ::pread(fd_, block.data(), kBlockSize, start) < 0) {
+      Fail(ErrorNumber::kDeviceIoError, std::strerror(errno));
+    }
+    // Held writes are newer than the disk.
+    const int64_t runEnd = runOffset_ + static_cast<int64_t>(run_.size());
+    const int64_t from = std::max(start, runOffset_), to = std::min(start + kBlockSize, runEnd);
+    if (from < to) {
+      std::copy(run_.begin() + (from - runOffset_), run_.begin() + (to - runOffset_), block.begin() + (from - start));
+    }
+    Block* added = &blocks_.insert_or_assign(index, std::move(block)).first->second;
+    memoIndex_ = index;
+    memoBlock_ = added;  // map entries keep their address until erased
+    return added;
+  }
+
+  void Forget() {
+    memoIndex_ = -1;
+    memoBlock_ = nullptr;
+  }
+
+  // After a failed write: what the disk holds is all there is.
+  void DropHeldWrites() {
+    run_.clear();
+    blocks_.clear();
+    Forget();
+    struct stat st;
+    diskLength_ = ::fstat(fd_, &st) == 0 ? st.st_size : diskLength_;
+    length_ = diskLength_;
   }
 
   int fd_;
   bool readable_;
   bool writable_;
-  int64_t length_;      // as the converter sees it, writes included
+  int64_t length_;      // as the converter sees it, held writes included
   int64_t diskLength_;  // what the disk holds; blocks past it start as zeros
   dev_t device_;
   ino_t inode_;
   std::unordered_map<int64_t, Block> blocks_;
-  int64_t lastIndex_ = -1;
-  Block* lastBlock_ = nullptr;
-  int64_t runOffset_ = 0;  // the run of a write-only file
+  int64_t memoIndex_ = -1;
+  Block* memoBlock_ = nullptr;
+  int64_t runOffset_ = 0;  // the held writes: run_ from this offset on
+  int64_t lastWrite_ = 0;  // where the last held write started
   std::vector<uint8_t> run_;
 };
 
@@ -199,16 +211,18 @@ void FileTable::Open(const Bytes& name, int number) {
     if (static_cast<uint8_t>(b) < 0x20) Fail(ErrorNumber::kBadFileName, "control character in file name");
   }
   const std::string path = Cp437ToUtf8(name);
+  // Non-blocking, so that a pipe or a device is found without waiting on it.
+  constexpr int kFlags = O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
   bool readable = true, writable = true;
-  int fd = ::openat(folderFd_, path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-  if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
+  int fd = ::openat(folderFd_, path.c_str(), O_RDWR | O_CREAT | kFlags, 0666);
+  if (fd < 0 && Refused(errno)) {
     const int refused = errno;
     writable = false;
-    fd = ::openat(folderFd_, path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0 && (errno == EACCES || errno == EPERM)) {
+    fd = ::openat(folderFd_, path.c_str(), O_RDONLY | kFlags);
+    if (fd < 0 && Refused(errno)) {
       readable = false;
       writable = true;
-      fd = ::openat(folderFd_, path.c_str(), O_WRONLY | O_CLOEXEC);
+      fd = ::openat(folderFd_, path.c_str(), O_WRONLY | kFlags);
     }
     // A missing file that could not be created: the refusal is the error.
     if (fd < 0 && errno == ENOENT) errno = refused;
@@ -220,6 +234,7 @@ void FileTable::Open(const Bytes& name, int number) {
     ::close(fd);
     Fail(ErrorNumber::kPathFileAccessError, "not a regular file");
   }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   // The same file under both numbers shares one cache, so that each number
   // sees what the other wrote.
   const auto& other = files_[2 - number];
@@ -238,6 +253,22 @@ bool FileTable::SameFile(const Bytes& a, const Bytes& b) const {
   return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
+NameAccess FileTable::Access(const Bytes& name) const {
+  const std::string path = Cp437ToUtf8(name);
+  struct stat st;
+  if (::fstatat(folderFd_, path.c_str(), &st, 0) == 0) {
+    // Checked for the effective user, as the open will be.
+    const bool refused = ::faccessat(folderFd_, path.c_str(), W_OK, AT_EACCESS) != 0 && Refused(errno);
+    return refused && S_ISREG(st.st_mode) ? NameAccess::kReadOnly : NameAccess::kWritable;
+  }
+  if (errno != ENOENT) return NameAccess::kWritable;
+  const size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  if (::faccessat(folderFd_, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0) return NameAccess::kCreatable;
+  // A folder that does not exist is the open's to report.
+  return Refused(errno) ? NameAccess::kNotCreatable : NameAccess::kWritable;
+}
+
 namespace {
 int64_t Offset(int32_t position) {
   if (position < 1) Fail(ErrorNumber::kBadRecordNumber, "file position below 1");
@@ -252,20 +283,30 @@ int16_t FileTable::Read16(int number, int32_t position) {
   return static_cast<int16_t>(value);
 }
 
-void FileTable::Write16(int number, int32_t position, int16_t value) {
+void FileTable::Write(int number, int32_t position, const uint8_t* bytes, int n) {
   BinaryFile& file = Get(number);
+  const int64_t at = Offset(position);
+  if (++writes_ == failAt_) {
+    Flush();
+    Fail(ErrorNumber::kDiskFull, "write refused (test)");
+  }
+  file.WriteBytes(at, bytes, n);
+}
+
+void FileTable::Write16(int number, int32_t position, int16_t value) {
   const auto v = static_cast<uint16_t>(value);
   const uint8_t bytes[2] = {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8)};
-  file.WriteBytes(Offset(position), bytes, 2);
+  Write(number, position, bytes, 2);
 }
 
 void FileTable::Write32(int number, int32_t position, int32_t value) {
-  BinaryFile& file = Get(number);
   const auto v = static_cast<uint32_t>(value);
   const uint8_t bytes[4] = {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8),
                             static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 24)};
-  file.WriteBytes(Offset(position), bytes, 4);
+  Write(number, position, bytes, 4);
 }
+
+void FileTable::Write8(int number, int32_t position, uint8_t value) { Write(number, position, &value, 1); }
 
 int32_t FileTable::Length(int number) {
   const int64_t length = Get(number).Length();
@@ -274,19 +315,33 @@ int32_t FileTable::Length(int number) {
 
 void FileTable::Empty(int number) { Get(number).Empty(); }
 
-void FileTable::CloseAll() {
-  // Both files are closed even when writing one back fails; the failure is
-  // then reported.
+namespace {
+// Flushes each open file (once when both numbers share one), going on after a
+// failure; returns the first one.
+std::exception_ptr FlushEach(std::shared_ptr<BinaryFile> (&files)[2]) {
   std::exception_ptr failure;
-  for (auto& file : files_) {
-    if (!file) continue;
+  for (int i = 0; i < 2; ++i) {
+    if (!files[i] || (i == 1 && files[1] == files[0])) continue;
     try {
-      file->Flush();
+      files[i]->Flush();
     } catch (...) {
       if (!failure) failure = std::current_exception();
     }
-    file.reset();
   }
+  return failure;
+}
+}  // namespace
+
+void FileTable::Flush() {
+  if (const auto failure = FlushEach(files_)) std::rethrow_exception(failure);
+}
+
+void FileTable::CloseAll() {
+  // Both files are closed even when writing one fails; the failure is then
+  // reported.
+  const auto failure = FlushEach(files_);
+  files_[0].reset();
+  files_[1].reset();
   if (failure) std::rethrow_exception(failure);
 }
 

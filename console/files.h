@@ -2,20 +2,30 @@
 // reading and writing by name relative to a folder, read and written as 2- and
 // 4-byte little-endian values at 1-based positions.
 //
-// Each file is cached in blocks and written back when the files are closed, so
-// the byte-at-a-time access of the conversions costs no system call per byte.
+// Reads go through a cache of blocks, so the byte-at-a-time access of the
+// conversions costs no system call per byte. Writes update that cache and are
+// gathered into one run of adjacent bytes per file, which goes to the disk
+// when a write lands elsewhere, at every Flush (the console asks for one
+// before each of its operations, so the screen never runs ahead of the disk)
+// and at the close.
 #pragma once
 
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
-#include <vector>
 
 #include "console/cp437.h"
 
 namespace dai {
 
 class BinaryFile;
+
+// What opening a name would find, learned without opening or creating it.
+enum class NameAccess {
+  kWritable,      // a file that can be written, or a name the open must judge
+  kReadOnly,      // a file whose writing is refused
+  kCreatable,     // no such file; its folder lets it be created
+  kNotCreatable,  // no such file; its folder refuses new files
+};
 
 class FileTable {
  public:
@@ -27,23 +37,37 @@ class FileTable {
   FileTable& operator=(const FileTable&) = delete;
 
   // Opens for reading and writing, else reading only, else writing only; a
-  // missing file is created empty. The name is code page 437 text.
+  // missing file is created empty. The name is code page 437 text. Never
+  // waits: what is not a plain file (a pipe, a device) is refused.
   void Open(const Bytes& name, int number);
   int16_t Read16(int number, int32_t position);
   void Write16(int number, int32_t position, int16_t value);
   void Write32(int number, int32_t position, int32_t value);
+  // One byte alone, for a byte whose neighbour must keep its value.
+  void Write8(int number, int32_t position, uint8_t value);
   int32_t Length(int number);
   void Empty(int number);
+  // Puts every held write on the disk. When that fails, the file keeps what
+  // reached it and the rest is dropped, then the error is raised.
+  void Flush();
   void CloseAll();
   bool IsOpen(int number) const;
   // True when both names exist and denote one file (a link, a path prefix,
   // a file system that ignores case). Opens and creates nothing.
   bool SameFile(const Bytes& a, const Bytes& b) const;
+  NameAccess Access(const Bytes& name) const;
+
+  // Tests: the `n`th write from now (1 is the next) fails as on a full disk,
+  // after the writes before it have reached the disk; 0 ends the failing.
+  void FailWrite(int64_t n) { failAt_ = n > 0 ? writes_ + n : 0; }
 
  private:
   BinaryFile& Get(int number);
+  void Write(int number, int32_t position, const uint8_t* bytes, int n);
   int folderFd_;
   std::shared_ptr<BinaryFile> files_[2];  // one object when both name one file
+  int64_t writes_ = 0;
+  int64_t failAt_ = 0;
 };
 
 }  // namespace dai

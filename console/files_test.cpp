@@ -148,7 +148,9 @@ TEST(Files, WritesFarPastTheEnd) {
   EXPECT_EQ(files.Read16(1, 4096), 0x3322);
   EXPECT_EQ(files.Read16(1, 12000), 0);
   EXPECT_EQ(files.Read16(1, 20001), 0x0066);
-  EXPECT_EQ(DiskSize(folder, "f.sta"), 3);  // held until the close
+  // The first run went to the disk when the next write landed elsewhere;
+  // the second is held until the close.
+  EXPECT_EQ(DiskSize(folder, "f.sta"), 4098);
   files.CloseAll();
   Bytes expected(20001, '\0');
   expected.replace(0, 3, "abc");
@@ -292,11 +294,12 @@ TEST(Files, ByteAtATimeAccessIsCachedAndLinear) {
   }
   const auto took = std::chrono::steady_clock::now() - start;
   EXPECT_LT(took, std::chrono::seconds(2));
-  EXPECT_EQ(folder.Read("dst.sta"), Bytes(200000, 'I'));  // nothing written before the close
-  files.CloseAll();
   Bytes expected(200000, 'I');
   expected.replace(82293, source.size(), source);
   expected[82293 + 65536] = '\0';
+  files.Flush();
+  EXPECT_EQ(folder.Read("dst.sta"), expected);
+  files.CloseAll();
   EXPECT_EQ(folder.Read("dst.sta"), expected);
 }
 

@@ -23,6 +23,7 @@ void ConvertWindowsText(State& s) {
     WaitForKey(s);
     return;
   }
+  if (RefuseProtectedDestination(s)) return;
 
   s.CrLfWord = 0x0A0D;
   s.CrWord = 0x000D;

@@ -8,14 +8,32 @@ namespace dai {
 using namespace literals;
 
 void OpenFilePair(State& s) {
-  s.files.Open(s.SourceName, 1);
+  // A missing source that its folder will not let be created stays unopened:
+  // it is reported as missing like an empty one.
+  if (s.files.Access(s.SourceName) != NameAccess::kNotCreatable) s.files.Open(s.SourceName, 1);
   s.files.Open(s.DestinationName, 2);
+}
+
+bool RefuseProtectedDestination(State& s) {
+  const NameAccess access = s.files.Access(s.DestinationName);
+  if (access != NameAccess::kReadOnly && access != NameAccess::kNotCreatable) return false;
+  Console& con = s.console;
+  con.Locate(s.OutputRow, 1);
+  if (access == NameAccess::kReadOnly) {
+    con.PrintLine(" Erreur, le fichier " + s.DestinationName + " est protégé en écriture."_cp);
+  } else {
+    con.PrintLine(" Erreur, le fichier " + s.DestinationName + " ne peut pas être créé :"_cp);
+    con.PrintLine(" le répertoire est protégé en écriture."_cp);
+  }
+  con.PrintLine(" Aucun fichier n'a été modifié."_cp);
+  WaitForKey(s);
+  return true;
 }
 
 void ReportMissingFiles(State& s) {
   Console& con = s.console;
   s.LastKey.clear();
-  s.SourceLength = s.files.Length(1);
+  s.SourceLength = s.files.IsOpen(1) ? s.files.Length(1) : 0;
   s.DestinationLength = s.files.Length(2);
   // Stage 1 creates or replaces its destination: it counts as present.
   if (s.ConversionKind == 1) s.DestinationLength = 10;
@@ -40,6 +58,7 @@ void ReportMissingFiles(State& s) {
 
 bool AskAndOpenFiles(State& s) {
   AskFileNames(s);
+  if (RefuseProtectedDestination(s)) return false;
   OpenFilePair(s);
   ReportMissingFiles(s);
   return s.LastKey.empty();

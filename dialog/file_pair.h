@@ -7,10 +7,15 @@
 namespace dai {
 
 void OpenFilePair(State& s);
+// A destination that cannot be written (a read-only file, a new file in a
+// folder that refuses it) is refused from the output row, with a key wait,
+// before anything is opened. True when it is refused.
+bool RefuseProtectedDestination(State& s);
 // Leaves LastKey empty when both files are present; otherwise reports them
 // from row 15 and waits for a key.
 void ReportMissingFiles(State& s);
-// AskFileNames, OpenFilePair and ReportMissingFiles: true when both files are
+// AskFileNames, RefuseProtectedDestination, OpenFilePair and
+// ReportMissingFiles: true when both files are
 // present, false after the report's key wait.
 bool AskAndOpenFiles(State& s);
 // Positions in a text are 16-bit: a source of more than 32767 bytes could

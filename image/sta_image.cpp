@@ -15,8 +15,8 @@ void PutImageByte(State& s, int32_t position, int32_t byte) {
     PutByte(s, 2, position, byte);
     return;
   }
-  const int32_t after = GetByte(s, 2, position + 1);
-  s.files.Write16(2, position, Wrap16((byte & 0xFF) | (after << 8)));
+  // Alone, so that the byte after it is neither written nor read.
+  s.files.Write8(2, position, static_cast<uint8_t>(byte));
 }
 
 int32_t ImagePosition(const State& s, int32_t daiAddress) { return s.RamImageOffset + daiAddress + 1; }
