@@ -1,16 +1,15 @@
 // The anomaly screen as real paths of the converter reach it.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-
-#include <csignal>
 
 #include "app/run_frame.h"
+#include "tests/file_size_limit.h"
 #include "tests/session.h"
 #include "tests/text_road.h"
 
 namespace dai {
 namespace {
 
+using test::FileSizeLimit;
 using test::RunStage;
 using test::Session;
 using test::ToStageMenu;
@@ -70,24 +69,6 @@ TEST(Anomaly, RefusedNameBelowTheNameFields) {
     EXPECT_FALSE(s.folder.Exists("b.sta"));
   }
 }
-
-// Restores what the test changes of the process: the file size limit and
-// the signal that exceeding it sends.
-struct FileSizeLimit {
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &saved);
-    previous = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit lowered = saved;
-    lowered.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &lowered);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previous);
-  }
-  rlimit saved{};
-  void (*previous)(int) = nullptr;
-};
 
 // A write that the disk refuses (here the system's file size limit, as a full
 // disk would) is reported before the result: stage 2 puts its text on the

@@ -107,7 +107,19 @@ class BinaryFile {
     diskLength_ = 0;
   }
 
+  // Tests: the writes from now on are lost as on a full disk, which the next
+  // flush reports; those before go to the disk now.
+  void LoseWritesFromHere() {
+    Flush();
+    losing_ = true;
+  }
+
   void Flush() {
+    if (losing_) {
+      losing_ = false;
+      DropHeldWrites();
+      Fail(ErrorNumber::kDiskFull, "no space left (test)");
+    }
     if (run_.empty()) return;
     const uint8_t* bytes = run_.data();
     size_t n = run_.size();
@@ -188,6 +200,7 @@ class BinaryFile {
   int64_t runOffset_ = 0;  // the held writes: run_ from this offset on
   int64_t lastWrite_ = 0;  // where the last held write started
   std::vector<uint8_t> run_;
+  bool losing_ = false;
 };
 
 FileTable::FileTable(int folderFd) : folderFd_(folderFd) {}
@@ -286,10 +299,7 @@ int16_t FileTable::Read16(int number, int32_t position) {
 void FileTable::Write(int number, int32_t position, const uint8_t* bytes, int n) {
   BinaryFile& file = Get(number);
   const int64_t at = Offset(position);
-  if (++writes_ == failAt_) {
-    Flush();
-    Fail(ErrorNumber::kDiskFull, "write refused (test)");
-  }
+  if (++writes_ == failAt_) file.LoseWritesFromHere();
   file.WriteBytes(at, bytes, n);
 }
 

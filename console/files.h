@@ -57,8 +57,9 @@ class FileTable {
   bool SameFile(const Bytes& a, const Bytes& b) const;
   NameAccess Access(const Bytes& name) const;
 
-  // Tests: the `n`th write from now (1 is the next) fails as on a full disk,
-  // after the writes before it have reached the disk; 0 ends the failing.
+  // Tests: the `n`th write from now (1 is the next) and those after it are
+  // lost as on a full disk, and the flush that would write them reports it;
+  // the writes before it reach the disk. 0: no write fails.
   void FailWrite(int64_t n) { failAt_ = n > 0 ? writes_ + n : 0; }
 
  private:

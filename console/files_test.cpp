@@ -13,11 +13,15 @@
 #include <string>
 
 #include "console/platform_error.h"
+#include "tests/bytes.h"
+#include "tests/file_size_limit.h"
 #include "tests/session.h"
 
 namespace dai {
 namespace {
 
+using test::FileSizeLimit;
+using test::Repeat;
 using test::TempFolder;
 
 // The error number `call` raises, or 0 when it raises none.
@@ -31,6 +35,7 @@ int ErrorOf(const std::function<void()>& call) {
 }
 
 constexpr int kBadFileNameOrNumber = 52;
+constexpr int kDiskFull = 61;
 constexpr int kBadFileMode = 54;
 constexpr int kFileAlreadyOpen = 55;
 constexpr int kBadRecordNumber = 63;
@@ -157,6 +162,95 @@ TEST(Files, WritesFarPastTheEnd) {
   expected.replace(4094, 4, "\x11\x22\x33\x44");
   expected.replace(19999, 2, "\x55\x66");
   EXPECT_EQ(folder.Read("f.sta"), expected);
+}
+
+// Writes are held in one run of adjacent bytes, which goes to the disk when
+// a write lands elsewhere or before its start, or at a flush; reads see the
+// held writes, also in blocks read from the disk after them.
+TEST(Files, HeldWritesReachTheDiskInOrder) {
+  const struct {
+    const char* name;
+    std::function<void(FileTable&)> writes;
+    Bytes onDisk;  // before the flush; the file held "0123456789" x 1000
+    Bytes flushed;  // the first 12 bytes after it
+  } cases[] = {
+      {"adjacent bytes are held", [](FileTable& f) {
+         f.Write16(1, 1, 'a');
+         f.Write16(1, 2, 'b');
+         f.Write8(1, 3, 'c');
+       },
+       "0123456789", "abc345678901"},
+      {"a write elsewhere sends the run", [](FileTable& f) {
+         f.Write16(1, 1, 'a');
+         f.Write32(1, 9, 0x64636261);
+       },
+       Bytes("a\0" "23456789", 10), Bytes("a\0" "234567abcd", 12)},
+      {"a write before the last one sends the run", [](FileTable& f) {
+         f.Write16(1, 5, 0x6665);
+         f.Write16(1, 3, 0x6463);
+       },
+       "0123ef6789", "01cdef678901"},
+      {"one byte alone", [](FileTable& f) { f.Write8(1, 2, 'x'); }, "0123456789", "0x2345678901"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    folder.Write("f.sta", Repeat("0123456789", 1000));
+    FileTable files(folder.fd());
+    files.Open("f.sta", 1);
+    c.writes(files);
+    EXPECT_EQ(folder.Read("f.sta").substr(0, 10), c.onDisk);
+    EXPECT_EQ(Bytes({static_cast<char>(files.Read16(1, 1)), static_cast<char>(files.Read16(1, 2))}),
+              c.flushed.substr(0, 2));
+    files.Flush();
+    EXPECT_EQ(folder.Read("f.sta").substr(0, 12), c.flushed);
+    EXPECT_EQ(folder.Read("f.sta").size(), 10000u);
+    files.CloseAll();
+  }
+  // A block first read after a write into it.
+  TempFolder folder;
+  folder.Write("f.sta", Bytes(10000, 'q'));
+  FileTable files(folder.fd());
+  files.Open("f.sta", 1);
+  files.Write16(1, 9000, 0x4142);
+  EXPECT_EQ(files.Read16(1, 8999), 0x4271);
+  EXPECT_EQ(files.Read16(1, 9001), 0x7141);
+  files.CloseAll();
+}
+
+// A write that the disk refuses (the file size limit, as a full disk): the
+// file keeps the bytes that reached it, in order, and nothing after them; the
+// held writes are dropped, so that the failure is reported once.
+TEST(Files, ARefusedWriteKeepsWhatReachedTheDisk) {
+  TempFolder folder;
+  folder.Write("f.sta", "");
+  FileTable files(folder.fd());
+  files.Open("f.sta", 2);
+  {
+    FileSizeLimit limit(4096);
+    files.Write16(2, 3000, 0x2A);  // a run that goes out whole
+    for (int32_t p = 4001; p <= 4200; ++p) files.Write16(2, p, static_cast<int16_t>(p & 0x7F));
+    EXPECT_EQ(ErrorOf([&] { files.Flush(); }), kDiskFull);
+    EXPECT_EQ(files.Length(2), 4096);
+    EXPECT_EQ(files.Read16(2, 4097), 0);
+    EXPECT_EQ(ErrorOf([&] { files.Flush(); }), 0);
+    EXPECT_EQ(ErrorOf([&] { files.CloseAll(); }), 0);
+  }
+  Bytes expected(4096, '\0');
+  expected[2999] = 0x2A;
+  for (int32_t p = 4001; p <= 4096; ++p) expected[p - 1] = static_cast<char>(p & 0x7F);
+  EXPECT_EQ(folder.Read("f.sta"), expected);
+
+  // The test seam: the third write and those after it are lost.
+  folder.Write("g.sta", "abcdef");
+  files.Open("g.sta", 2);
+  files.FailWrite(3);
+  files.Write16(2, 1, 'A');
+  files.Write16(2, 2, 'B');
+  files.Write16(2, 3, 'C');
+  files.Write16(2, 4, 'D');
+  EXPECT_EQ(ErrorOf([&] { files.CloseAll(); }), kDiskFull);
+  EXPECT_EQ(folder.Read("g.sta"), Bytes("AB\0def", 6));
 }
 
 TEST(Files, EmptyDropsTheContentAndWhatWasNotWrittenBack) {
@@ -401,6 +495,64 @@ TEST(Files, OpenFallsBackToReadOnlyThenWriteOnly) {
   EXPECT_EQ(folder.Read("ro.txt"), "AB");
   EXPECT_EQ(folder.Read("locked/in.txt"), Bytes("in!\0", 4));
   EXPECT_FALSE(folder.Exists("locked/new.txt"));
+}
+
+// What is not a plain file is refused at once, whatever its mode: a pipe
+// opened for reading alone would otherwise wait for a writer forever.
+TEST(Files, PipesAndDevicesAreRefusedWithoutWaiting) {
+  TempFolder folder;
+  for (const auto& [name, mode] : {std::pair{"rw.txt", 0666}, {"ro.txt", 0444}, {"wo.txt", 0222}}) {
+    ASSERT_EQ(::mkfifoat(folder.fd(), name, 0600), 0);
+    ASSERT_EQ(::fchmodat(folder.fd(), name, static_cast<mode_t>(mode), 0), 0);
+  }
+  AsOrdinaryUser(folder, [&] {
+    ::alarm(10);  // a hanging open ends the test instead of the run
+    std::string failed;
+    FileTable files(folder.fd());
+    for (const char* name : {"rw.txt", "ro.txt", "wo.txt", "/dev/zero"}) {
+      const auto start = std::chrono::steady_clock::now();
+      if (ErrorOf([&] { files.Open(name, 1); }) == 0) failed += std::string(name) + " opened; ";
+      if (std::chrono::steady_clock::now() - start > std::chrono::seconds(1)) failed += std::string(name) + " waited; ";
+      files.CloseAll();
+    }
+    ::alarm(0);
+    return failed;
+  });
+}
+
+// What opening would find, told without opening or creating anything.
+TEST(Files, AccessTellsWhatOpeningWouldFind) {
+  TempFolder folder;
+  folder.Write("rw.sta", "x");
+  folder.Write("ro.sta", "x");
+  ASSERT_EQ(::fchmodat(folder.fd(), "rw.sta", 0666, 0), 0);
+  ASSERT_EQ(::fchmodat(folder.fd(), "ro.sta", 0444, 0), 0);
+  ASSERT_EQ(::mkdirat(folder.fd(), "locked", 0777), 0);
+  folder.Write("locked/in.sta", "in");
+  ASSERT_EQ(::fchmodat(folder.fd(), "locked/in.sta", 0666, 0), 0);
+  ASSERT_EQ(::fchmodat(folder.fd(), "locked", 0555, 0), 0);
+  AsOrdinaryUser(folder, [&] {
+    const struct {
+      const char* name;
+      NameAccess access;
+    } cases[] = {
+        {"rw.sta", NameAccess::kWritable},
+        {"ro.sta", NameAccess::kReadOnly},
+        {"new.sta", NameAccess::kCreatable},
+        {"locked/new.sta", NameAccess::kNotCreatable},
+        {"locked/in.sta", NameAccess::kWritable},
+        {"nodir/new.sta", NameAccess::kWritable},  // the open reports it
+        {"locked", NameAccess::kWritable},         // a folder: the open refuses it
+    };
+    std::string failed;
+    FileTable files(folder.fd());
+    for (const auto& c : cases) {
+      if (files.Access(c.name) != c.access) failed += std::string(c.name) + "; ";
+    }
+    return failed;
+  });
+  EXPECT_FALSE(folder.Exists("new.sta"));
+  EXPECT_FALSE(folder.Exists("locked/new.sta"));
 }
 
 }  // namespace
