@@ -3,13 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
+#include <vector>
 
+#include <sys/stat.h>
+
+#include "tests/ordinary_user.h"
 #include "tests/routine_run.h"
 #include "tests/session.h"
 
 namespace dai {
 namespace {
 
+using test::AsOrdinaryUser;
 using test::RoutineRun;
 using test::Session;
 
@@ -118,6 +124,70 @@ TEST(FilePair, RefusedNameFails) {
     }
     EXPECT_FALSE(s.folder.Exists("b.txt"));
     EXPECT_EQ(s.folder.Exists("new.txt"), std::string(c.source) == "new.txt");
+  }
+}
+
+// A destination that cannot be written is refused before anything is opened,
+// so that nothing is written, emptied or created, the source included; a
+// missing source that cannot be created is reported missing. Run as an
+// ordinary user, whom permission bits stop.
+TEST(FilePair, ProtectedFilesAreRefusedBeforeAnythingIsOpened) {
+  const struct {
+    const char* what;
+    const char* keys;  // from the title screen to the first name
+    const char* source;
+    const char* destination;
+    std::vector<std::string> rows;  // from row 14, up to the key wait
+    const char* menu;               // after the key
+  } cases[] = {
+      {"stage 1", "x111", "a.txt", "ro.txt",
+       {" Erreur, le fichier ro.txt est protégé en écriture.", " Aucun fichier n'a été modifié."}, " écran 11b"},
+      {"stage 2, no source", "x112", "none.txt", "ro.sta",
+       {" Erreur, le fichier ro.sta est protégé en écriture.", " Aucun fichier n'a été modifié."}, " écran 11b"},
+      {"type 1", "x23", "a.txt", "ro.sta",
+       {" Erreur, le fichier ro.sta est protégé en écriture.", " Aucun fichier n'a été modifié."}, " écran 12"},
+      {"new file in a locked folder", "x21", "a.txt", "lk/new.sta",
+       {" Erreur, le fichier lk/new.sta ne peut pas être créé :", " le répertoire est protégé en écriture.",
+        " Aucun fichier n'a été modifié."},
+       " écran 12"},
+      {"missing source in a locked folder", "x122", "lk/none.txt", "lk/in.sta",
+       {"", " le fichier lk/none.txt est inexistant", " dans le répertoire de cet exécutable."}, " écran 11b"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Session s;
+    s.folder.Write("a.txt", "source");
+    s.folder.Write("ro.txt", "old text");
+    s.folder.Write("ro.sta", "old image");
+    ASSERT_EQ(::mkdirat(s.folder.fd(), "lk", 0777), 0);
+    s.folder.Write("lk/in.sta", "image");
+    ASSERT_EQ(::fchmodat(s.folder.fd(), "lk/in.sta", 0666, 0), 0);
+    ASSERT_EQ(::fchmodat(s.folder.fd(), "ro.txt", 0444, 0), 0);
+    ASSERT_EQ(::fchmodat(s.folder.fd(), "ro.sta", 0444, 0), 0);
+    ASSERT_EQ(::fchmodat(s.folder.fd(), "lk", 0555, 0), 0);
+    AsOrdinaryUser(s.folder, [&] {
+      std::string failed;
+      auto expect = [&](const std::string& got, const std::string& want) {
+        if (got != want) failed += "'" + got + "' instead of '" + want + "'; ";
+      };
+      s.Start();
+      s.Type(c.keys);
+      s.Type(std::string(c.source) + "\r" + c.destination + "\r");
+      int row = 14;
+      for (const std::string& text : c.rows) expect(s.Row(row++), text);
+      expect(s.Row(row), " Appuyez sur une touche pour continuer...");
+      s.Type("x");
+      expect(s.Row(1), c.menu);
+      return failed;
+    });
+    ASSERT_EQ(::fchmodat(s.folder.fd(), "lk", 0755, 0), 0);
+    EXPECT_EQ(s.folder.Read("a.txt"), "source");
+    EXPECT_EQ(s.folder.Read("ro.txt"), "old text");
+    EXPECT_EQ(s.folder.Read("ro.sta"), "old image");
+    EXPECT_EQ(s.folder.Read("lk/in.sta"), "image");
+    EXPECT_FALSE(s.folder.Exists("none.txt"));
+    EXPECT_FALSE(s.folder.Exists("lk/none.txt"));
+    EXPECT_FALSE(s.folder.Exists("lk/new.sta"));
   }
 }
 
