@@ -114,9 +114,9 @@ TEST(UtilImage, RefusedListingsLeaveTheImageUnchanged) {
   for (size_t at = 0; (at = windows.find('\r', at)) != std::string::npos; at += 2) windows.insert(at + 1, "\n");
   // The same lines with Unix line ends, as stage 1 leaves them: unchanged
   // but for the final 0.
-  std::string unix = CodeLine(0x0400, Counting(16)) + CodeLine(0x0410, Counting(16));
-  for (char& c : unix) c = c == '\r' ? '\n' : c;
-  unix += '\0';
+  std::string unixEnds = CodeLine(0x0400, Counting(16)) + CodeLine(0x0410, Counting(16));
+  for (char& c : unixEnds) c = c == '\r' ? '\n' : c;
+  unixEnds += '\0';
   std::string tooLong;
   for (int i = 0; i < 618; ++i) tooLong += CodeLine(0x0400 + 16 * i, Counting(16));
   tooLong += "ABCD 11 222\r\r\0"s;
@@ -137,7 +137,7 @@ TEST(UtilImage, RefusedListingsLeaveTheImageUnchanged) {
         " Ses fins de ligne sont celles de windows (0D0A) : passez-la d'abord",
         " par l'étape 1, qui les change en fins de ligne DAI (0D)."}},
       {"Unix line ends",
-       unix,
+       unixEnds,
        {" Erreur ligne 2, octet 0 : un saut de ligne (0A) dans la liste.", unixAdvice[0], unixAdvice[1]}},
       {"a line feed first", "\n0400 11\r\0"s,
        {" Erreur ligne 1, octet 1 : un saut de ligne (0A) dans la liste.", unixAdvice[0], unixAdvice[1]}},
