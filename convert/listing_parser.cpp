@@ -106,14 +106,16 @@ void DataByteOf(State& s, ListingScan* scan) {
 // Before the next byte of a field is read in the scan: true, with the fault
 // noted, when the field can no longer end within FieldBuffer: it holds 5
 // characters already, or the file has no byte left to end it.
-bool FieldCannotEnd(State& s, ListingScan& scan, int16_t countBefore, int32_t first) {
+bool FieldCannotEnd(State& s, ListingScan& scan, int32_t first) {
   const bool full = s.FieldLength > kFieldCharacters;
   const bool atEnd = s.ReadPosition >= s.ListingLength;
   if (!full && !atEnd) return false;
   for (int16_t k = 1; k <= s.FieldLength; ++k) {
     if (s.FieldBuffer.at(k) == kLineFeed) {
-      scan.fault = ListingFault::kLineFeed;
-      scan.faultCount = Wrap16(countBefore + k);
+      const int32_t before = first + k - 2;  // the file position before the line feed
+      const bool afterReturn = before >= 1 && GetByte(s, 1, before) == kCarriageReturn;
+      scan.fault = afterReturn ? ListingFault::kWindowsLineEnd : ListingFault::kLoneLineFeed;
+      scan.faultCount = scan.count + k;
       return true;
     }
   }
@@ -122,10 +124,10 @@ bool FieldCannotEnd(State& s, ListingScan& scan, int16_t countBefore, int32_t fi
     // after the last byte of a file without one.
     const int32_t end = GetByte(s, 1, s.ListingLength) == 0 ? s.ListingLength : s.ListingLength + 1;
     scan.fault = ListingFault::kNoLineEnd;
-    scan.faultCount = Wrap16(countBefore + end - first + 1);
+    scan.faultCount = scan.count + end - first + 1;
   } else {
     scan.fault = ListingFault::kFieldTooLong;
-    scan.faultCount = Wrap16(countBefore + kFieldCharacters + 1);
+    scan.faultCount = scan.count + kFieldCharacters + 1;
   }
   return true;
 }
@@ -136,7 +138,7 @@ bool ReadField(State& s, ListingScan* scan) {
   const int32_t first = s.ReadPosition + 1;
   s.FieldLength = 0;
   do {
-    if (scan && FieldCannotEnd(s, *scan, countBefore, first)) return false;
+    if (scan && FieldCannotEnd(s, *scan, first)) return false;
     s.ReadPosition = Wrap16(s.ReadPosition + 1);
     s.CurrentChar = GetByte(s, 1, s.ReadPosition);
     s.FieldLength = Wrap16(s.FieldLength + 1);
@@ -148,6 +150,8 @@ bool ReadField(State& s, ListingScan* scan) {
     DataByteOf(s, scan);
   }
   s.ConsumedCount = Wrap16(s.ConsumedCount + 1);
+  // A field adds at most 5 to the count, so its 16-bit difference is exact.
+  if (scan) scan->count += static_cast<uint16_t>(s.ConsumedCount - countBefore);
   return true;
 }
 
@@ -161,6 +165,7 @@ void HexDigitValue(State& s) { DigitValueOf(s, nullptr); }
 ListingScan ScanListing(const State& s) {
   State copy(s);
   ListingScan scan;
+  scan.count = s.ConsumedCount;
   do {
     if (!ReadField(copy, &scan)) return scan;
   } while (copy.ReadPosition < copy.ListingLength - 1);

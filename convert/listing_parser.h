@@ -32,12 +32,19 @@ enum class ListingFault {
   kNone,
   kFieldTooLong,  // a field of 5 characters or more
   kNoLineEnd,     // the last field runs off the end of the file
-  kLineFeed,      // either of the two, with a line feed in the field: Windows line ends
+  // Either of the two, with a line feed in the field: after a carriage
+  // return, Windows line ends, which stage 1 turns into DAI ones; alone,
+  // line ends that stage 1 leaves as they are.
+  kWindowsLineEnd,
+  kLoneLineFeed,
 };
 
 struct ListingScan {
   ListingFault fault = ListingFault::kNone;
-  int16_t faultCount = 0;  // the listing count of the byte named, as a report counts it
+  // The listing count of the byte named, as a report counts it but without
+  // the 16-bit wrap of ConsumedCount, which a long listing passes.
+  int32_t faultCount = 0;
+  int32_t count = 0;  // the same count, of the fields read so far
   int32_t loadAddress = 0;
   int16_t byteCount = 0;
 };
@@ -48,7 +55,7 @@ struct ListingScan {
 ListingScan ScanListing(const State& s);
 
 // The line and the column of a listing count, as the reports show them.
-inline int16_t ListingLine(int16_t count) { return static_cast<int16_t>(count / kListingLineLength + 1); }
-inline int16_t ListingColumn(int16_t count) { return static_cast<int16_t>(count % kListingLineLength); }
+inline int32_t ListingLine(int32_t count) { return count / kListingLineLength + 1; }
+inline int32_t ListingColumn(int32_t count) { return count % kListingLineLength; }
 
 }  // namespace dai

@@ -23,7 +23,7 @@ void RefuseListing(State& s, std::initializer_list<Bytes> lines) {
   RefuseConversion(s, lines);
 }
 
-Bytes FaultPlace(int16_t count) {
+Bytes FaultPlace(int32_t count) {
   return " Erreur ligne" + NumberText(ListingLine(count)) + ", octet" + NumberText(ListingColumn(count)) + " : ";
 }
 
@@ -43,10 +43,17 @@ bool ListingAccepted(State& s) {
 
   const ListingScan scan = ScanListing(s);
   switch (scan.fault) {
-    case ListingFault::kLineFeed:
+    case ListingFault::kWindowsLineEnd:
       RefuseListing(s, {FaultPlace(scan.faultCount) + "un saut de ligne (0A) dans la liste.",
                         " Ses fins de ligne sont celles de windows (0D0A) : passez-la d'abord",
                         " par l'étape 1, qui les change en fins de ligne DAI (0D)."_cp});
+      return false;
+    case ListingFault::kLoneLineFeed:
+      // Stage 1 changes only CR LF pairs: sending this listing there would
+      // bring it back unchanged.
+      RefuseListing(s, {FaultPlace(scan.faultCount) + "un saut de ligne (0A) dans la liste.",
+                        " Ses fins de ligne sont des sauts de ligne seuls (0A) : donnez-lui d'abord",
+                        " des fins de ligne windows (0D0A), puis passez-la par l'étape 1."_cp});
       return false;
     case ListingFault::kFieldTooLong:
       RefuseListing(s, {FaultPlace(scan.faultCount) + "un champ de plus de 4 caractères."_cp,

@@ -112,9 +112,19 @@ TEST(UtilImage, RefusedListingsLeaveTheImageUnchanged) {
   std::string windows = CodeLine(0x0400, Counting(16)) + CodeLine(0x0410, Counting(16));
   windows[5] = 'c';  // a bad digit before the first line end: not reported
   for (size_t at = 0; (at = windows.find('\r', at)) != std::string::npos; at += 2) windows.insert(at + 1, "\n");
+  // The same lines with Unix line ends, as stage 1 leaves them: unchanged
+  // but for the final 0.
+  std::string unixEnds = CodeLine(0x0400, Counting(16)) + CodeLine(0x0410, Counting(16));
+  for (char& c : unixEnds) c = c == '\r' ? '\n' : c;
+  unixEnds += '\0';
   std::string tooLong;
   for (int i = 0; i < 618; ++i) tooLong += CodeLine(0x0400 + 16 * i, Counting(16));
   tooLong += "ABCD 11 222\r\r\0"s;
+  // 11000 empty fields count 3 each: the count passes 32767 before the fault.
+  const std::string emptyFields = "0400\r" + std::string(11000, '\r') + "12345 \r\0"s;
+  const std::vector<std::string> unixAdvice = {
+      " Ses fins de ligne sont des sauts de ligne seuls (0A) : donnez-lui d'abord",
+      " des fins de ligne windows (0D0A), puis passez-la par l'étape 1."};
   struct Case {
     const char* name;
     std::string listing;
@@ -126,6 +136,11 @@ TEST(UtilImage, RefusedListingsLeaveTheImageUnchanged) {
        {" Erreur ligne 2, octet 1 : un saut de ligne (0A) dans la liste.",
         " Ses fins de ligne sont celles de windows (0D0A) : passez-la d'abord",
         " par l'étape 1, qui les change en fins de ligne DAI (0D)."}},
+      {"Unix line ends",
+       unixEnds,
+       {" Erreur ligne 2, octet 0 : un saut de ligne (0A) dans la liste.", unixAdvice[0], unixAdvice[1]}},
+      {"a line feed first", "\n0400 11\r\0"s,
+       {" Erreur ligne 1, octet 1 : un saut de ligne (0A) dans la liste.", unixAdvice[0], unixAdvice[1]}},
       {"field of five characters",
        "0400 11 22333 44\r\0"s,
        {" Erreur ligne 1, octet 13 : un champ de plus de 4 caractères.",
@@ -138,6 +153,10 @@ TEST(UtilImage, RefusedListingsLeaveTheImageUnchanged) {
        "0400 11 22",
        {" Erreur ligne 1, octet 11 : la liste finit sans fin de ligne.",
         " Terminez sa dernière ligne par une fin de ligne."}},
+      {"long listing of empty fields",
+       emptyFields,
+       {" Erreur ligne 623, octet 44 : un champ de plus de 4 caractères.",
+        " Adresses et octets sont suivis d'un espace ou d'une fin de ligne."}},
       {"32768 bytes", tooLong, {" Erreur, la liste fait 32768 octets, 32767 au plus."}},
       {"last byte past FFFF",
        NominalListing(0xFFF8, Counting(9)),

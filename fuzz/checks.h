@@ -506,6 +506,13 @@ inline bool TypeCodeIs(const std::string& file, char code) {
   return At(file, 1) == static_cast<uint8_t>(code) && At(file, 2) == 0;
 }
 
+// The n data bytes of the block whose length field is at `lengthAt` all lie
+// inside the file; a file cut short in them is refused. The framing byte
+// after them is never read and may be missing.
+inline bool HoldsData(const std::string& file, int64_t lengthAt, int64_t n) {
+  return n <= 0 || lengthAt + 2 + n <= static_cast<int64_t>(file.size());
+}
+
 // Type 0: the program at 03EC, the table after it, the five pointers.
 inline std::string CheckBasicTransfer(const uint8_t* data, size_t size) {
   Findings f;
@@ -513,14 +520,16 @@ inline std::string CheckBasicTransfer(const uint8_t* data, size_t size) {
   const ImageRun r = RunImageConversion(f, {"2", "1"}, file, PatternImage());
   if (!r.after) return f.text() + "no image after the run\n";
 
-  // What the conversion can write whole: both lengths below 8000, the table
-  // length within the 16-bit positions (and its data, when there is some),
-  // and the program and table ending at DAI FFFF or below.
+  // What the conversion can write whole: both lengths below 8000, the data
+  // of both blocks inside the file, the table length within the 16-bit
+  // positions (and its data, when there is some), and the program and table
+  // ending at DAI FFFF or below.
   const int64_t name = At(file, 3);
   const int64_t n = BigEndian16(file, 6 + name);
   const int64_t tableAt = 10 + name + n;
   const int64_t m = tableAt <= kLongest ? BigEndian16(file, tableAt) : -1;
-  const bool whole = !file.empty() && TypeCodeIs(file, '0') && n >= 0 && tableAt <= kLongest && m >= 0 &&
+  const bool whole = !file.empty() && TypeCodeIs(file, '0') && n >= 0 && HoldsData(file, 6 + name, n) &&
+                     tableAt <= kLongest && m >= 0 && HoldsData(file, tableAt, m) &&
                      (m == 0 || tableAt + 2 <= kLongest) && 0x03EB + n + m <= kLastAddress;
   if (!whole) {
     ExpectBytes(f, "the image of a refused transfer", r.before, r.after);
@@ -555,7 +564,8 @@ inline std::string CheckMachineCodeTransfer(const uint8_t* data, size_t size) {
   const int64_t name = At(file, 3);
   const int64_t a = At(file, 9 + name) | At(file, 10 + name) << 8;
   const int64_t n = BigEndian16(file, 12 + name);
-  const bool whole = !file.empty() && TypeCodeIs(file, '1') && n >= 0 && a + n - 1 <= kLastAddress;
+  const bool whole =
+      !file.empty() && TypeCodeIs(file, '1') && n >= 0 && HoldsData(file, 12 + name, n) && a + n - 1 <= kLastAddress;
   if (!whole) {
     ExpectBytes(f, "the image of a refused transfer", r.before, r.after);
     return f.text();
@@ -588,7 +598,8 @@ inline std::string CheckVariableTransfer(const uint8_t* data, size_t size) {
 
   // The entry: the header 40 + type + name length, then the name (without
   // its last character for INT and STR), searched byte by byte over the
-  // table's bounds; its size byte's low nibble 2, its storage address not 0.
+  // table's bounds, all of it up to its storage address at DAI FFFF or
+  // below; its size byte's low nibble 2, its storage address not 0.
   const int64_t name = At(file, 3);
   const int type = At(file, 9 + name);
   const int64_t adjusted = type == 0 ? name : name - 1;
@@ -596,7 +607,8 @@ inline std::string CheckVariableTransfer(const uint8_t* data, size_t size) {
   std::optional<int64_t> entry;
   if (!file.empty() && TypeCodeIs(file, '2') && (type == 0 || type == 0x10 || type == 0x20) && adjusted >= 0) {
     const int64_t header = 0x40 + type + adjusted;
-    for (int64_t h = Peek16(image, 0x02A1); h <= Peek16(image, 0x02A3) && !entry; ++h) {
+    for (int64_t h = Peek16(image, 0x02A1); h <= Peek16(image, 0x02A3) && h + adjusted + 3 <= kLastAddress && !entry;
+         ++h) {
       if (Peek(image, h) != header) continue;
       bool same = true;
       for (int64_t i = 1; i <= adjusted && same; ++i) same = Peek(image, h + i) == At(file, 4 + i);
@@ -605,7 +617,7 @@ inline std::string CheckVariableTransfer(const uint8_t* data, size_t size) {
   }
   const int64_t a = entry ? Peek16(image, *entry + adjusted + 2) : 0;
   const bool writes = entry && (Peek(image, *entry + adjusted + 1) & 0x0F) == 2 && a != 0 && d > 0 &&
-                      a + 1 + d <= kLastAddress;
+                      HoldsData(file, 11 + name, d) && a + 1 + d <= kLastAddress;
   if (!writes) {
     ExpectBytes(f, "the image of a transfer that writes nothing", r.before, r.after);
     return f.text();

@@ -16,6 +16,10 @@ def block(data, declared=None):
     return bytes([n >> 8 & 0xFF, n & 0xFF, 0xA5]) + data + b"\xa5"
 
 
+def filled(n, seed=1):
+    return bytes((i * 13 + seed) % 256 for i in range(n))
+
+
 def transfer(code, name, blocks):
     return code + block(name) + b"".join(blocks)
 
@@ -39,9 +43,11 @@ def entry(header, name, size, storage):
     return bytes([header]) + name + bytes([size]) + le16(storage)
 
 
-def variable(overlay_first, table, name, vtype, data, declared=None):
-    last = overlay_first + len(table) - 1
-    overlay = le16(overlay_first) + le16(last) + table
+def variable(overlay_first, table, name, vtype, data, declared=None, bounds=None):
+    """The table is overlaid from `overlay_first` on; its bounds are its
+    first and last bytes unless told."""
+    first, last = bounds or (overlay_first, overlay_first + len(table) - 1)
+    overlay = le16(first) + le16(last) + table
     file = transfer(b"2", name, [block(bytes([vtype])), block(data, declared)])
     return bytes([len(overlay) >> 8, len(overlay) & 0xFF]) + overlay + file
 
@@ -86,11 +92,17 @@ SEEDS = {
         "zero": b"0",
         "program-only": transfer(b"0", b"P", [block(b"ab")]),
         "negative": transfer(b"0", b"P", [block(b"abc", 0x8000), block(b"")]),
-        "far-table": transfer(b"0", b"", [block(b"", 32758), block(b"")]),
-        "late-table": transfer(b"0", b"", [block(b"", 32757), block(b"t")]),
-        "top": transfer(b"0", b"", [block(b"", 32000), block(b"", 0xFC14 - 32000)]),
-        "past-top": transfer(b"0", b"", [block(b"", 32000), block(b"", 0xFC15 - 32000)]),
+        "far-table": transfer(b"0", b"", [block(filled(32758)), block(b"")]),
+        "late-table": transfer(b"0", b"", [block(filled(32757)), block(b"t")]),
+        "top": transfer(b"0", b"", [block(filled(32000)), block(filled(0xFC14 - 32000, 2))]),
+        "past-top": transfer(b"0", b"", [block(filled(32000)), block(filled(0xFC15 - 32000, 2))]),
         "wrong-type": transfer(b"1", b"X", [block(le16(0x400)), block(b"\xc9")]),
+        # Files cut short: inside the program, inside the table, after the
+        # high byte of the table's length, before the last framing byte.
+        "cut-program": transfer(b"0", b"P", [block(b"abcdef")])[:-4],
+        "cut-table": transfer(b"0", b"P", [block(b"ab"), block(b"wxyz")])[:-3],
+        "cut-length": transfer(b"0", b"P", [block(b"ab"), block(filled(300))])[:-303],
+        "no-framing": transfer(b"0", b"P", [block(b"ab"), block(b"wxyz")])[:-1],
     },
     "transfer1": {
         "basic": transfer(b"1", b"MC", [block(le16(0x0400)), block(b"\x3e\x01\xc9")]),
@@ -99,8 +111,12 @@ SEEDS = {
         "past-top": transfer(b"1", b"T", [block(le16(0xFFFE)), block(b"\x11\x22\x33")]),
         "empty": transfer(b"1", b"E", [block(le16(0x1234)), block(b"")]),
         "negative": transfer(b"1", b"N", [block(le16(0x1000)), block(b"x", 0x8000)]),
-        "long": transfer(b"1", b"L", [block(le16(0x1000)), block(b"", 32767)]),
+        "long": transfer(b"1", b"L", [block(le16(0x1000)), block(filled(32767))]),
         "wrong-type": transfer(b"0", b"X", [block(b"a"), block(b"")]),
+        # 16 code bytes declared, 4 held.
+        "cut-code": transfer(b"1", b"MC", [block(le16(0x0400)), block(b"\x01\x02\x03\x04", 16)])[:-1],
+        "cut-length": transfer(b"1", b"MC", [block(le16(0x0400)), block(filled(300))])[:-303],
+        "no-framing": transfer(b"1", b"MC", [block(le16(0x0400)), block(b"\x3e\x01\xc9")])[:-1],
     },
     "transfer2": {
         "int": variable(0x02A5, entry(0x52, b"AB", 0x12, 0x1000), b"ABC", 0x10, b"\x11\x22\x33"),
@@ -114,6 +130,14 @@ SEEDS = {
         "negative": variable(0x02A5, entry(0x42, b"AB", 0x02, 0x1000), b"AB", 0x00, b"x", 0x8000),
         "empty-name": variable(0x02A5, b"\x4f\x4f\x4f", b"", 0x10, b"x"),
         "not-data": variable(0x02A5, entry(0x42, b"AB", 0x02, 0x1000), b"AB", 0x05, b"x"),
+        "cut-data": variable(0x02A5, entry(0x42, b"AB", 0x02, 0x1000), b"AB", 0x00, b"xyz")[:-3],
+        "no-framing": variable(0x02A5, entry(0x42, b"AB", 0x02, 0x1000), b"AB", 0x00, b"xyz")[:-1],
+        # The table runs up to DAI FFFF: an entry that ends on FFFF, and one a
+        # byte higher whose storage address would lie past it.
+        "top-entry": variable(0x02A5, bytes(0xFFFA - 0x02A5) + entry(0x42, b"AB", 0x02, 0x1000), b"AB", 0x00,
+                              b"x", bounds=(0xFFF0, 0xFFFF)),
+        "past-top-entry": variable(0x02A5, bytes(0xFFFB - 0x02A5) + entry(0x42, b"AB", 0x02, 0x1000), b"AB", 0x00,
+                                   b"x", bounds=(0xFFF0, 0xFFFF)),
     },
 }
 

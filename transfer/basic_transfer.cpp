@@ -12,28 +12,24 @@ using namespace literals;
 
 namespace {
 
-// Everything that would stop the conversion half-way, known from the file
-// before the program is written: a block too long for its 16-bit length, a
-// table whose position ReadPosition cannot reach, and a program and table
-// that would not fit below DAI FFFF. False when the transfer was refused.
+// Everything that would stop the conversion half-way or leave it incomplete,
+// known from the file before the program is written: a block too long for
+// its 16-bit length or cut short by the end of the file, a table whose
+// position ReadPosition cannot reach, and a program and table that would not
+// fit below DAI FFFF. False when the transfer was refused.
 bool TransferFits(State& s) {
   const int32_t programLengthAt = s.ReadPosition + 2;
   const int32_t program = PeekBlockLength(s, programLengthAt);
-  if (program < 0) {
-    RefuseLongBlock(s);
-    return false;
-  }
+  if (RefuseBadBlock(s, programLengthAt, program, "du programme")) return false;
   const int32_t tableLengthAt = programLengthAt + 4 + program;
   const Bytes tooFar = " erreur, la table des variables est au-delà de la position 32767"_cp;
   if (tableLengthAt > kInt16Max) {
     RefuseConversion(s, {tooFar, " du fichier, qui est trop long."});
     return false;
   }
+  // A file that ends after the program reads an empty table: it converts.
   const int32_t table = PeekBlockLength(s, tableLengthAt);
-  if (table < 0) {
-    RefuseLongBlock(s);
-    return false;
-  }
+  if (RefuseBadBlock(s, tableLengthAt, table, "de la table des variables")) return false;
   if (table > 0 && tableLengthAt + 2 > kInt16Max) {
     RefuseConversion(s, {tooFar, " du fichier, qui est trop long."});
     return false;

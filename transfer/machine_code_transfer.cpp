@@ -26,10 +26,7 @@ void TransferMachineCode(State& s) {
   s.WordBuffer = s.files.Read16(1, s.ReadPosition);
   s.BlockDestination = static_cast<uint16_t>(s.WordBuffer);
   ReadBlockLength(s);
-  if (s.BlockLength < 0) {
-    RefuseLongBlock(s);
-    return;
-  }
+  if (RefuseBadBlock(s, s.ReadPosition, s.BlockLength, "du programme")) return;
   const int32_t last = s.BlockDestination + s.BlockLength - 1;
   if (last > kLastDaiAddress) {
     RefuseConversion(s, {" erreur, le programme finirait en #" + HexText32(last) + ", au-delà de #FFFF."_cp});

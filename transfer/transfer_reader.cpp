@@ -1,5 +1,7 @@
 #include "transfer/transfer_reader.h"
 
+#include <algorithm>
+
 #include "console/text.h"
 #include "dialog/prompts.h"
 #include "image/sta_image.h"
@@ -65,6 +67,20 @@ int16_t PeekBlockLength(State& s, int32_t position) {
   return Wrap16(256 * GetByte(s, 1, position) + GetByte(s, 1, position + 1));
 }
 
-void RefuseLongBlock(State& s) { RefuseConversion(s, {" erreur, un bloc du fichier dépasse 32767 octets."_cp}); }
+bool RefuseBadBlock(State& s, int32_t lengthAt, int32_t length, const Bytes& content) {
+  if (length < 0) {
+    RefuseConversion(s, {" erreur, un bloc du fichier dépasse 32767 octets."_cp});
+    return true;
+  }
+  // The data lies at lengthAt + 3 to lengthAt + 2 + length; the framing byte
+  // after it is never read, so a file may end without it.
+  const int32_t dataEnd = lengthAt + 2 + length;
+  const int32_t missing = dataEnd - std::max(s.files.Length(1), lengthAt + 2);
+  if (missing <= 0) return false;
+  RefuseConversion(s, {" erreur, le fichier est incomplet : il manque" + NumberText(missing) +
+                           (missing > 1 ? " octets" : " octet"),
+                       " à la fin "_cp + content + "."});
+  return true;
+}
 
 }  // namespace dai

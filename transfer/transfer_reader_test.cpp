@@ -203,6 +203,84 @@ TEST(TransferReader, NameLine) {
   }
 }
 
+// Transfer files cut short, of each type, at the places that matter. Data
+// that runs past the end of the file is refused before anything is written;
+// a cut that leaves every declared data byte in the file (the framing byte
+// after the data gone, or a length field whose missing low byte reads as 0
+// and declares nothing past the end) gives the screen and the image of the
+// conversion of a whole file.
+TEST(TransferReader, FilesCutShort) {
+  // One image for the three types: the variable table holds the entry of the
+  // FPT variable AB, whose storage starts at DAI 2000.
+  std::string image = PatternImage();
+  Poke(image, 0x02A1, Address(0x0500) + Address(0x0504));
+  Poke(image, 0x0500, "\x42" "AB\x02" + Address(0x2000));
+  const std::string code = "\x3E\x01\xC9\x0F\x11\x22\x33\x44\x55\x66\x77\x88\x99\xAA\xBB\xCC";
+  const std::string basic = TransferFile('0', "P", {Block("abcdef"), Block("wxyz")});
+  const std::string machine = TransferFile('1', "MC", {Block(Address(0x0400)), Block(code)});
+  const std::string variable = TransferFile('2', "AB", {Block(std::string(1, '\0')), Block("xyz")});
+  const auto cut = [](const std::string& file, size_t dropped) { return file.substr(0, file.size() - dropped); };
+  const std::string incomplete = " erreur, le fichier est incomplet : il manque";
+  struct Case {
+    const char* what;
+    std::string choice;
+    std::string file;
+    // Refused: the rows from row 16 up to the image line. Otherwise the file
+    // whose conversion shows the same rows and leaves the same image.
+    std::vector<std::string> refusal;
+    std::string sameAs = "";
+  };
+  const Case cases[] = {
+      {"type 0, inside the program", "1", cut(TransferFile('0', "P", {Block("abcdef")}), 4),
+       {incomplete + " 3 octets", " à la fin du programme."}},
+      {"type 0, inside the table", "1", cut(basic, 3), {incomplete + " 2 octets", " à la fin de la table des variables."}},
+      {"type 0, inside the table's length, high byte 1", "1",
+       cut(TransferFile('0', "P", {Block("abcdef"), Block(std::string(256, 't'))}), 259),
+       {incomplete + " 256 octets", " à la fin de la table des variables."}},
+      {"type 0, inside the table's length, high byte 0", "1", cut(basic, 7), {},
+       TransferFile('0', "P", {Block("abcdef")})},
+      {"type 0, after the program's data", "1", cut(basic, 9), {}, TransferFile('0', "P", {Block("abcdef")})},
+      {"type 0, before the last framing byte", "1", cut(basic, 1), {}, basic},
+      // 16 code bytes declared, 4 held: nothing of it is written.
+      {"type 1, inside the code", "3", cut(machine, 13), {incomplete + " 12 octets", " à la fin du programme."}},
+      {"type 1, one byte missing", "3", cut(machine, 2), {incomplete + " 1 octet", " à la fin du programme."}},
+      {"type 1, inside the code's length", "3", cut(machine, 19), {},
+       TransferFile('1', "MC", {Block(Address(0x0400))})},
+      {"type 1, before the last framing byte", "3", cut(machine, 1), {}, machine},
+      {"type 2, inside the data", "2", cut(variable, 3),
+       {" type FPT", incomplete + " 2 octets", " à la fin des données de la variable."}},
+      {"type 2, inside the data's length", "2", cut(variable, 6), {},
+       TransferFile('2', "AB", {Block(std::string(1, '\0')), Block("")})},
+      {"type 2, before the last framing byte", "2", cut(variable, 1), {}, variable},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Session s;
+    s.folder.Write("t.txt", c.file);
+    s.folder.Write("i.sta", image);
+    StartTransfer(s, c.choice, "t.txt", "i.sta");
+    if (c.refusal.empty()) {
+      Session whole;
+      whole.folder.Write("t.txt", c.sameAs);
+      whole.folder.Write("i.sta", image);
+      StartTransfer(whole, c.choice, "t.txt", "i.sta");
+      for (int r = 14; r <= 24; ++r) EXPECT_EQ(s.Row(r), whole.Row(r)) << "row " << r;
+      s.Type("x");
+      whole.Type("x");
+      EXPECT_EQ(s.Row(1), " écran 12");
+      EXPECT_EQ(ByteChanges(whole.folder.Read("i.sta"), s.folder.Read("i.sta")), "");
+      continue;
+    }
+    int row = 16;
+    for (const std::string& text : c.refusal) EXPECT_EQ(s.Row(row++), text) << "row " << row - 1;
+    EXPECT_EQ(s.Row(row++), " L'image n'a pas été modifiée.");
+    EXPECT_EQ(s.Row(row), " Appuyez sur une touche pour continuer...");
+    s.Type("x");
+    EXPECT_EQ(s.Row(1), " écran 12");
+    EXPECT_EQ(ByteChanges(image, s.folder.Read("i.sta")), "");
+  }
+}
+
 // Whatever a transfer file holds past a right type code (names of control
 // characters, lengths of every size, files that end anywhere), each
 // conversion ends with a key wait and screen 12 comes back: none ends the run.

@@ -44,12 +44,10 @@ void TransferVariable(State& s) {
   s.EntryHeader = Wrap16(s.VariableType + s.NameLength + 0x40);
   s.TransferName.resize(static_cast<size_t>(s.NameLength));
 
-  s.DataLength = PeekBlockLength(s, s.ReadPosition + 2);
+  const int32_t dataLengthAt = s.ReadPosition + 2;
+  s.DataLength = PeekBlockLength(s, dataLengthAt);
   s.ReadPosition = Wrap16(s.ReadPosition + 4);
-  if (s.DataLength < 0) {
-    RefuseLongBlock(s);
-    return;
-  }
+  if (RefuseBadBlock(s, dataLengthAt, s.DataLength, "des données de la variable"_cp)) return;
 
   const std::optional<int32_t> entry = FindVariableEntry(s);
   if (!entry) {
@@ -92,7 +90,9 @@ void TransferVariable(State& s) {
 std::optional<int32_t> FindVariableEntry(State& s) {
   s.TableFirstAddress = ReadImageAddress(s, s.VariableTableStartPointer);
   s.TableLastAddress = ReadImageAddress(s, s.VariableTableEndPointer);
-  for (int32_t h = s.TableFirstAddress; h <= s.TableLastAddress; ++h) {
+  // An entry ends with its size byte and 2-byte storage address: one that
+  // would run past DAI FFFF, into the saved state's own data, is no match.
+  for (int32_t h = s.TableFirstAddress; h <= s.TableLastAddress && h + s.NameLength + 3 <= kLastDaiAddress; ++h) {
     if (GetByte(s, 2, ImagePosition(s, h)) != s.EntryHeader) continue;
     s.CandidateName.clear();
     for (int32_t i = 1; i <= s.NameLength; ++i) {

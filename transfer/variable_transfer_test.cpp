@@ -60,6 +60,11 @@ TEST(VariableTransfer, TableSearch) {
       {0x140, "", 0x1000, 0x1020, std::string(1, '\x40'), std::nullopt},
       // An empty adjusted name: the first byte equal to the header.
       {0x50, "", 0x1000, 0x1020, "  \x50", 0x1002},
+      // A table up to DAI FFFF: an entry whose storage address ends on FFFF
+      // is found; one a byte higher, or whose name runs past FFFF, is not.
+      {0x42, "AB", 0xFFF0, 0xFFFF, std::string(10, ' ') + Entry(0x42, "AB", 0x02, 0x2000), 0xFFFA},
+      {0x42, "AB", 0xFFF0, 0xFFFF, std::string(11, ' ') + Entry(0x42, "AB", 0x02, 0x2000), std::nullopt},
+      {0x42, "AB", 0xFFF0, 0xFFFF, std::string(14, ' ') + Entry(0x42, "AB", 0x02, 0x2000), std::nullopt},
   };
   for (const Search& c : cases) {
     TempFolder folder;
@@ -104,8 +109,6 @@ TEST(VariableTransfer, DataIntoTheStorage) {
       {"STR, size F2, storage A000", VariableFile("S$", 0x20, "xy"), Entry(0x61, "S", 0xF2, 0xA000), " type STR",
        0xA000, std::string("xy\0", 3)},
       {"empty data", VariableFile("S$", 0x20, ""), Entry(0x61, "S", 0x02, 0x3000), " type STR", 0x3000, ""},
-      {"file ends early", VariableFile("S$", 0x20, "z", 3), Entry(0x61, "S", 0x02, 0x3000), " type STR", 0x3000,
-       std::string("z\xA5\0\0", 4)},
       // Data that ends on DAI FFFF: the byte after the memory image stays.
       {"ends on FFFF", VariableFile("S$", 0x20, "pq"), Entry(0x61, "S", 0x02, 0xFFFC), " type STR", 0xFFFC, "pq"},
   };
@@ -135,6 +138,7 @@ TEST(VariableTransfer, MessagesAndRefusals) {
     std::string file;
     std::string table;
     std::vector<std::string> rows;  // from row 16
+    uint16_t first = 0x0500, last = 0x0540;  // the table's bounds
   };
   const std::string unchanged = " L'image n'a pas été modifiée.";
   const Case cases[] = {
@@ -153,10 +157,20 @@ TEST(VariableTransfer, MessagesAndRefusals) {
        {" type FPT", " erreur, un bloc du fichier dépasse 32767 octets.", unchanged}},
       {"past FFFF", VariableFile("AB", 0x00, "xyz"), Entry(0x42, "AB", 0x02, 0xFFFC),
        {" type FPT", " erreur, les données de la variable finiraient en 10000, au-delà de FFFF.", unchanged}},
+      // The data declared runs past the end of the file: its missing bytes
+      // would be written as 0.
+      {"file ends early", VariableFile("S$", 0x20, "z", 3), Entry(0x61, "S", 0x02, 0x3000),
+       {" type STR", " erreur, le fichier est incomplet : il manque 1 octet", " à la fin des données de la variable.",
+        unchanged}},
+      // The table ends on DAI FFFF and the entry's storage address would take
+      // its high byte from the saved state after it: no match, nothing written.
+      {"entry past FFFF", VariableFile("AB", 0x00, "x"), std::string(11, ' ') + Entry(0x42, "AB", 0x02, 0x2000),
+       {" type FPT", " erreur, cette variable est absente de la table des variables de l'image.", unchanged},
+       0xFFF0, 0xFFFF},
   };
   for (const Case& c : cases) {
     Session s;
-    const std::string image = ImageWithTable(0x0500, 0x0540, c.table);
+    const std::string image = ImageWithTable(c.first, c.last, c.table);
     s.folder.Write("var.txt", c.file);
     s.folder.Write("basic.sta", image);
     StartTransfer(s, "2", "var.txt", "basic.sta");
