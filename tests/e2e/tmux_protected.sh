@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# Files a user may have that the converter cannot write or read, in the real
+# executable ($1) under tmux, run as an ordinary user (root opens every file):
+# a read-only image is refused with the image left as it is and the run going
+# on; a pipe named as the source ends the run on the anomaly screen at once
+# instead of waiting on it. Then, under a file size limit, a write that fails
+# is reported on the anomaly screen (the converter is not killed by the
+# limit's signal) and the terminal is left usable.
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/lib/tmux.bash"
+
+tmux_setup protected run "${1-}"
+chmod 0777 "$folder"
+as_user=""
+[[ "$(id -u)" == 0 ]] && as_user="setpriv --reuid=65534 --regid=65534 --clear-groups"
+
+printf '10 REM\r\000' >prog.txt
+synthetic_image ro.sta 16
+chmod 0444 ro.sta
+cp ro.sta want.sta
+mkfifo -m 0444 pipe.txt
+chmod 0644 prog.txt
+
+tmux_start LANG=C.UTF-8 LC_ALL=C.UTF-8 $as_user
+
+wait_row_is 1 " écran 0"
+keys x
+wait_row_is 1 " écran 1"
+keys 1
+wait_row_is 1 " écran 11a"
+keys 1
+wait_row_is 1 " écran 11b"
+
+# Stage 2 into the read-only image.
+keys 2
+wait_row_is 1 " écran 9"
+line prog.txt
+line ro.sta
+wait_row_is 16 " Appuyez sur une touche pour continuer..."
+expect_row 14 " Erreur, le fichier ro.sta est protégé en écriture."
+expect_row 15 " Aucun fichier n'a été modifié."
+keys x
+wait_row_is 1 " écran 11b"
+same_bytes ro.sta want.sta
+
+# Stage 1 from the pipe: refused at the open, without waiting on it.
+keys 1
+wait_row_is 1 " écran 9"
+line pipe.txt
+line out.txt
+wait_row_is 25 "Press any key to continue"
+expect_row 14 " Faites une copie d'écran."
+keys x
+wait_exit
+[[ ! -e out.txt ]] || fail "out.txt was created"
+
+# A file size limit of 50 KiB: stage 2 into a writable image fails at its
+# first write.
+synthetic_image img.sta 16
+cp img.sta want-img.sta
+rm -f "$folder/exit-code"
+tmux -L "$socket" kill-server >/dev/null 2>&1 || true
+tmux_start LANG=C.UTF-8 LC_ALL=C.UTF-8 prlimit --fsize=51200
+wait_row_is 1 " écran 0"
+keys x
+wait_row_is 1 " écran 1"
+keys 1
+wait_row_is 1 " écran 11a"
+keys 1
+wait_row_is 1 " écran 11b"
+keys 2
+wait_row_is 1 " écran 9"
+line prog.txt
+line img.sta
+wait_row_is 25 "Press any key to continue"
+expect_row 14 " Faites une copie d'écran."
+screen | grep -q "Vous pouvez" && fail "a success text above the anomaly"
+keys x
+wait_exit
+same_bytes img.sta want-img.sta
+echo "PASS"
