@@ -23,13 +23,7 @@ chmod 0644 prog.txt
 
 tmux_start LANG=C.UTF-8 LC_ALL=C.UTF-8 $as_user
 
-wait_row_is 1 " écran 0"
-keys x
-wait_row_is 1 " écran 1"
-keys 1
-wait_row_is 1 " écran 11a"
-keys 1
-wait_row_is 1 " écran 11b"
+to_stage_menu
 
 # Stage 2 into the read-only image.
 keys 2
@@ -61,13 +55,7 @@ cp img.sta want-img.sta
 rm -f "$folder/exit-code"
 tmux -L "$socket" kill-server >/dev/null 2>&1 || true
 tmux_start LANG=C.UTF-8 LC_ALL=C.UTF-8 prlimit --fsize=51200
-wait_row_is 1 " écran 0"
-keys x
-wait_row_is 1 " écran 1"
-keys 1
-wait_row_is 1 " écran 11a"
-keys 1
-wait_row_is 1 " écran 11b"
+to_stage_menu
 keys 2
 wait_row_is 1 " écran 9"
 line prog.txt

@@ -31,13 +31,7 @@ tmux_start -u LANG -u LANGUAGE LC_ALL=C
 stage_menu='           Transformation d'"'"'un fichier texte windows'
 prompt=' Appuyez sur une touche pour continuer...'
 
-wait_row_is 1 " écran 0"
-keys x
-wait_row_is 1 " écran 1"
-keys 1
-wait_row_is 1 " écran 11a"
-keys 1
-wait_row_is 1 " écran 11b"
+to_stage_menu
 wait_row_is 12 "                   utilisez DAIedit.sta pour programme BASIC"
 
 # Stage 1.

@@ -79,6 +79,18 @@ expect_row() {
   [[ "$got" == "$2" ]] || fail "row $1 shows '$got', not '$2'"
 }
 
+# From the title screen through screens 1 and 11a (choice $1, "1" by
+# default) to screen 11b.
+to_stage_menu() {
+  wait_row_is 1 " écran 0"
+  keys x
+  wait_row_is 1 " écran 1"
+  keys 1
+  wait_row_is 1 " écran 11a"
+  keys "${1:-1}"
+  wait_row_is 1 " écran 11b"
+}
+
 keys() { tmux -L "$socket" send-keys -t "$session" "$@"; }
 line() { # types $1 and Enter
   keys -l "$1"
