@@ -6,7 +6,10 @@
 
 #include <string>
 
+#include <sys/stat.h>
+
 #include "convert/listing_test_support.h"
+#include "tests/ordinary_user.h"
 #include "transfer/transfer_test_files.h"
 
 namespace dai {
@@ -101,6 +104,25 @@ TEST(DiskOrder, WritesReachTheDiskBeforeTheScreenSpeaksOfThem) {
     EXPECT_EQ(ByteChanges(c.after, s.folder.Read(c.destination)), "");
     EXPECT_EQ(s.folder.Read("src.txt"), c.source);
   }
+}
+
+// Code that ends at DAI FFFF leaves the byte after it, in the saved state's
+// own data, as it was without reading it: an image that may only be written
+// takes it.
+TEST(DiskOrder, CodeEndingAtFFFFIntoAWriteOnlyImage) {
+  Session s;
+  const std::string image = PatternImage();
+  s.folder.Write("mc.txt", TransferFile('1', "MC", {Block(Address(0xFFFE)), Block("\x11\x22")}));
+  s.folder.Write("img.sta", image);
+  ASSERT_EQ(::fchmodat(s.folder.fd(), "mc.txt", 0644, 0), 0);
+  ASSERT_EQ(::fchmodat(s.folder.fd(), "img.sta", 0222, 0), 0);
+  AsOrdinaryUser(s.folder, [&] {
+    StartTransfer(s, "3", "mc.txt", "img.sta");
+    const std::string row = s.Row(18);
+    return row == "   l'adresse de fin est : #10000" ? "" : "row 18: " + row;
+  });
+  ASSERT_EQ(::fchmodat(s.folder.fd(), "img.sta", 0644, 0), 0);
+  EXPECT_EQ(ByteChanges(Patched(image, {{0xFFFE, "\x11\x22"}}), s.folder.Read("img.sta")), "");
 }
 
 }  // namespace
