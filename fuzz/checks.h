@@ -128,12 +128,12 @@ inline void SetOffset(std::string& image, size_t o, int byte) {
 
 // A run of single-byte writes from DAI address a on: each byte, and one 0
 // after the last, except after DAI FFFF, whose next byte belongs to the saved
-// state and keeps its value (or reads as 0 past the end of the file).
+// state and is never written (an image that ends at FFFF stays that long).
 inline void PutRun(std::string& image, int64_t a, const std::string& bytes) {
   if (bytes.empty()) return;
   for (size_t i = 0; i < bytes.size(); ++i) SetOffset(image, kRamOffset + a + i, static_cast<uint8_t>(bytes[i]));
   const int64_t after = a + static_cast<int64_t>(bytes.size());
-  SetOffset(image, kRamOffset + after, after - 1 == kLastAddress ? Peek(image, after) : 0);
+  if (after - 1 != kLastAddress) SetOffset(image, kRamOffset + after, 0);
 }
 
 // The same run written with plain 2-byte writes (no exception at FFFF).
