@@ -7,8 +7,8 @@
 #include <string>
 
 #include "app/run_frame.h"
-#include "console/terminal.h"
-#include "console/window.h"
+#include "terminal/terminal.h"
+#include "window/window.h"
 
 int main() {
   char self[PATH_MAX];

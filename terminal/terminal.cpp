@@ -1,4 +1,4 @@
-#include "console/terminal.h"
+#include "terminal/terminal.h"
 
 #include <langinfo.h>
 #include <poll.h>
@@ -27,9 +27,9 @@
 #define NCURSES_NOMACROS
 #include <curses.h>
 
-#include "console/colour_map.h"
 #include "console/platform_error.h"
-#include "console/term_keys.h"
+#include "terminal/colour_map.h"
+#include "terminal/term_keys.h"
 
 namespace dai {
 

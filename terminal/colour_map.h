@@ -1,6 +1,6 @@
 // The colours of the page as a terminal can show them: the 0xRRGGBB of an
 // attribute, and the nearest colour of a terminal that offers only N colours.
-// Pure, so that any front end can share it and the tests can check it.
+// Pure, so that the tests can check it without a terminal.
 #pragma once
 
 #include <array>

@@ -1,4 +1,4 @@
-#include "console/window.h"
+#include "window/window.h"
 
 #include <SDL.h>
 
@@ -8,8 +8,8 @@
 #include <thread>
 #include <vector>
 
-#include "console/glyph_render.h"
-#include "console/window_keys.h"
+#include "window/glyph_render.h"
+#include "window/window_keys.h"
 
 namespace dai {
 
