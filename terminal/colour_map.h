@@ -28,4 +28,16 @@ uint32_t TerminalColourRgb(int index);
 // light red is red, not whichever dark colour lies closest.
 int NearestColour(uint32_t rgb, int colours);
 
+// How a terminal that offers `colours` of them shows a foreground of colour
+// `rgb`: the index of its colour, and whether it is drawn bold. Below 16
+// colours, a foreground nearest to one of the bright colours 8-15 is its
+// dark twin drawn bold, as such terminals draw bright text: bright green on
+// green would otherwise be green on green. With 16 or more, NearestColour.
+struct TerminalForeground {
+  int colour = 0;
+  bool bold = false;
+  bool operator==(const TerminalForeground&) const = default;
+};
+TerminalForeground NearestForeground(uint32_t rgb, int colours);
+
 }  // namespace dai

@@ -50,6 +50,12 @@ bool UseUtf8Locale() {
   return false;
 }
 
+// Whether the terminal's description has the string capability `name`.
+bool HasCapability(const char* name) {
+  const char* value = tigetstr(name);
+  return value != nullptr && value != reinterpret_cast<const char*>(-1);
+}
+
 [[noreturn]] void ThrowErrno(const char* what) { throw std::system_error(errno, std::generic_category(), what); }
 
 // The ncurses screen, restored to the terminal's own state when it goes.
@@ -63,6 +69,14 @@ class Screen {
       throw std::runtime_error(std::string("le type de terminal ") + term + " est inconnu");
     }
     set_term(screen_);
+    // The page is drawn by placing the cursor; a terminal that cannot would
+    // show it as one garbled line.
+    if (!HasCapability("cup")) {
+      const std::string name = termname();
+      endwin();
+      delscreen(screen_);
+      throw std::runtime_error("le terminal de type " + name + " ne sait pas placer le curseur");
+    }
     raw();  // Ctrl+C, Ctrl+Z, Ctrl+S ... come as keys
     noecho();
     nonl();  // Enter comes as 13
@@ -102,8 +116,9 @@ class Screen {
         const Cell& cell = page.at(r, c);
         // Byte 0 has no picture of its own: it shows as a blank.
         const wchar_t glyph[2] = {cell.ch ? static_cast<wchar_t>(Cp437ToUnicode(cell.ch)) : L' ', L'\0'};
-        const attr_t attributes = Blinks(cell.fg) ? A_BLINK : A_NORMAL;
-        int pair = Pair(cell.fg & 15, cell.bg & 15);
+        const TerminalForeground& fg = foreground_[cell.fg & 15];
+        const attr_t attributes = (Blinks(cell.fg) ? A_BLINK : A_NORMAL) | (fg.bold ? A_BOLD : A_NORMAL);
+        int pair = Pair(fg.colour, background_[cell.bg & 15]);
         setcchar(&row[static_cast<size_t>(c - 1)], glyph, attributes, 0, &pair);
       }
       mvwadd_wchnstr(stdscr, r - 1, 0, row.data(), kColumns);
@@ -160,16 +175,19 @@ class Screen {
         // Direct colour: the value is the colour, except that values 0-7 name
         // the terminal's basic colours; the darkest blue but one stands for
         // black there.
-        terminalColour_[i] = rgb < 8 ? 8 : static_cast<int>(rgb);
+        background_[i] = rgb < 8 ? 8 : static_cast<int>(rgb);
+        foreground_[i] = {background_[i], false};
       } else {
-        terminalColour_[i] = NearestColour(rgb, colours_);
+        background_[i] = NearestColour(rgb, colours_);
+        foreground_[i] = NearestForeground(rgb, colours_);
       }
     }
   }
 
+  // The pair of the terminal's colours `fg` on `bg`.
   int Pair(int fg, int bg) {
     if (colours_ == 0) return 0;
-    const std::pair<int, int> key{terminalColour_[fg], terminalColour_[bg]};
+    const std::pair<int, int> key{fg, bg};
     if (auto found = pairs_.find(key); found != pairs_.end()) return found->second;
     // One page uses a handful of pairs; when the terminal's are all taken,
     // start again (the whole page is drawn anew each time).
@@ -185,7 +203,9 @@ class Screen {
 
   SCREEN* screen_ = nullptr;
   int colours_ = 0;
-  std::array<int, 16> terminalColour_{};
+  // The terminal's colours of each attribute, as foreground and background.
+  std::array<TerminalForeground, 16> foreground_{};
+  std::array<int, 16> background_{};
   std::map<std::pair<int, int>, int> pairs_;
   int nextPair_ = 1;
   bool cursorShown_ = true;  // as the terminal starts

@@ -85,7 +85,8 @@ line() { # types $1 and Enter
   keys Enter
 }
 
-# Waits for the converter to exit after the last key; it must exit with 0.
+# Waits for the converter to exit after the last key; it must exit with $1
+# (0 unless told).
 wait_exit() {
   local deadline=$((SECONDS + 15)) code
   while [[ ! -s "$folder/exit-code" ]]; do
@@ -93,7 +94,20 @@ wait_exit() {
     sleep 0.05
   done
   code="$(cat "$folder/exit-code")"
-  [[ "$code" == 0 ]] || fail "the converter exited with $code"
+  [[ "$code" == "${1:-0}" ]] || fail "the converter exited with $code, not ${1:-0}"
+}
+
+# The display attributes in force at the start of row $1: the parameters of
+# the SGR sequences that tmux puts before its first cell, sorted.
+row_attributes() {
+  local line sgr=$'^\e\\[([0-9;]*)m(.*)$' codes=() parts
+  line="$(tmux -L "$socket" capture-pane -e -p -S $(($1 - 1)) -E $(($1 - 1)) -t "$session")"
+  while [[ "$line" =~ $sgr ]]; do
+    IFS=';' read -ra parts <<<"${BASH_REMATCH[1]}"
+    codes+=("${parts[@]}")
+    line="${BASH_REMATCH[2]}"
+  done
+  printf '%s\n' "${codes[@]}" | sort -n | paste -sd' '
 }
 
 # Writes bytes given as printf escapes at a file offset, in place.
