@@ -5,29 +5,27 @@
 #include <signal.h>
 #include <sys/eventfd.h>
 #include <sys/ioctl.h>
-#include <sys/signalfd.h>
 #include <unistd.h>
 
 #include <array>
-#include <atomic>
 #include <cerrno>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <system_error>
-#include <thread>
 #include <utility>
 
 #define NCURSES_NOMACROS
 #include <curses.h>
 
-#include "console/platform_error.h"
+#include "console/run_thread.h"
 #include "terminal/colour_map.h"
 #include "terminal/term_keys.h"
 
@@ -225,14 +223,9 @@ class TerminalRun {
     }
     if (!UseUtf8Locale()) throw std::runtime_error("aucune locale UTF-8 n'est disponible");
 
-    // The signals are read from a descriptor by the main thread; blocked
-    // here, they stay blocked in the converter's thread too.
-    sigemptyset(&signals_);
-    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGWINCH}) sigaddset(&signals_, sig);
-    if (pthread_sigmask(SIG_BLOCK, &signals_, &oldMask_) != 0) ThrowErrno("pthread_sigmask");
-    masked_ = true;
-    signalFd_ = ::signalfd(-1, &signals_, SFD_CLOEXEC | SFD_NONBLOCK);
-    if (signalFd_ < 0) ThrowErrno("signalfd");
+    // The signals are read from a descriptor by this thread; blocked here,
+    // they stay blocked in the converter's thread too.
+    signals_.emplace(std::initializer_list<int>{SIGWINCH});
     wakeFd_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     if (wakeFd_ < 0) ThrowErrno("eventfd");
 
@@ -240,36 +233,17 @@ class TerminalRun {
 
     const int wake = wakeFd_;
     console_.SetChangeListener([wake] { Wake(wake); });
-    worker_ = std::thread([this, &converter, wake] {
-      try {
-        converter();
-      } catch (const RunAborted&) {
-        // Ended from here: nothing went wrong.
-      } catch (...) {
-        failure_ = std::current_exception();
-      }
-      done_ = true;
-      Wake(wake);
-    });
+    converter_.emplace(converter, [wake] { Wake(wake); });
   }
 
   ~TerminalRun() {
-    if (worker_.joinable()) {
-      console_.Abort();
-      worker_.join();
-    }
+    // Left on a failure of the front end: the converter is ended all the same.
+    if (converter_ && !EndConverter(console_, *converter_)) GiveUp(1);
+    converter_.reset();
     console_.SetChangeListener({});
     screen_.reset();
     if (wakeFd_ >= 0) ::close(wakeFd_);
-    if (signalFd_ >= 0) {
-      // Signals that came at the very end are taken here rather than by the
-      // handlers ncurses left behind.
-      signalfd_siginfo info;
-      while (::read(signalFd_, &info, sizeof info) > 0) {
-      }
-      ::close(signalFd_);
-    }
-    if (masked_) pthread_sigmask(SIG_SETMASK, &oldMask_, nullptr);
+    signals_.reset();
   }
 
   TerminalRun(const TerminalRun&) = delete;
@@ -279,8 +253,8 @@ class TerminalRun {
   int Run() {
     Draw();
     bool stdinOpen = true;
-    while (!done_ && !console_.Finished()) {
-      pollfd fds[3] = {{stdinOpen ? STDIN_FILENO : -1, POLLIN, 0}, {wakeFd_, POLLIN, 0}, {signalFd_, POLLIN, 0}};
+    while (!ending_ && !converter_->Done() && !console_.Finished()) {
+      pollfd fds[3] = {{stdinOpen ? STDIN_FILENO : -1, POLLIN, 0}, {wakeFd_, POLLIN, 0}, {signals_->fd(), POLLIN, 0}};
       if (::poll(fds, 3, -1) < 0) {
         if (errno == EINTR) continue;
         ThrowErrno("poll");
@@ -299,10 +273,11 @@ class TerminalRun {
         }
         redraw = true;
       }
-      if (redraw) Draw();
+      if (redraw && !ending_) Draw();
     }
-    worker_.join();
-    if (failure_) std::rethrow_exception(failure_);
+    if (!EndConverter(console_, *converter_)) GiveUp(exitCode_);
+    converter_->RethrowFailure();
+    converter_.reset();
     return exitCode_;
   }
 
@@ -313,22 +288,28 @@ class TerminalRun {
     }
   }
 
+  // The run ends with `exitCode` once the loop has seen it.
   void End(int exitCode) {
     if (ending_) return;
     ending_ = true;
     exitCode_ = exitCode;
-    console_.Abort();
+  }
+
+  // The converter is stuck in a system call: the terminal is given back and
+  // the process leaves without it.
+  [[noreturn]] void GiveUp(int exitCode) {
+    screen_.reset();
+    ExitNow(exitCode);
   }
 
   bool TakeSignals() {
     bool resized = false;
-    signalfd_siginfo info;
-    while (::read(signalFd_, &info, sizeof info) == static_cast<ssize_t>(sizeof info)) {
-      if (info.ssi_signo == SIGWINCH) {
+    while (const int sig = signals_->Take()) {
+      if (sig == SIGWINCH) {
         screen_->Resize();
         resized = true;
       } else {
-        End(128 + static_cast<int>(info.ssi_signo));
+        End(128 + sig);
       }
     }
     // resizeterm queues a resize of its own; take it now.
@@ -372,15 +353,10 @@ class TerminalRun {
   }
 
   Console& console_;
-  sigset_t signals_{};
-  sigset_t oldMask_{};
-  bool masked_ = false;
-  int signalFd_ = -1;
+  std::optional<SignalInbox> signals_;
   int wakeFd_ = -1;
   std::optional<Screen> screen_;
-  std::thread worker_;
-  std::atomic<bool> done_{false};
-  std::exception_ptr failure_;
+  std::optional<ConverterThread> converter_;
   bool ending_ = false;
   int exitCode_ = 0;
 };
