@@ -10,7 +10,7 @@ set -euo pipefail
 exe="$(realpath "$1")"
 check="${WINDOW_CHECK:-$(dirname "$exe")/window_check}"
 for tool in Xvfb xdotool xwd; do
-  command -v "$tool" >/dev/null || { echo "missing $tool (scripts/setup installs it)"; exit 1; }
+  command -v "$tool" >/dev/null || { echo "missing $tool (scripts/test installs it)"; exit 1; }
 done
 [[ -x "$check" ]] || { echo "missing $check"; exit 1; }
 
