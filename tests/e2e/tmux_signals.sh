@@ -36,13 +36,7 @@ for way in INT TERM HUP QUIT C-c; do
   tmux -L "$socket" -f /dev/null new-session -d -s "$session" -x 80 -y 25 "bash '$folder/run.sh'" </dev/null
 
   # Stage 2 of a listing, up to the key wait after its addresses.
-  wait_row 1 " écran 0"
-  keys x
-  wait_row 1 " écran 1"
-  keys 1
-  wait_row 1 " écran 11a"
-  keys 2
-  wait_row 1 " écran 11b"
+  to_stage_menu 2
   keys 2
   wait_row 8 "           Indiquez le nom du fichier texte 'DAI' :"
   line code.txt

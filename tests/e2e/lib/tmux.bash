@@ -80,6 +80,18 @@ expect_row() {
 }
 
 keys() { tmux -L "$socket" send-keys -t "$session" "$@"; }
+
+# From the title screen to the stage menu (screen 11b) of text kind $1: 1 a
+# BASIC LIST, 2 a machine-code listing.
+to_stage_menu() {
+  wait_row 16 " V1.01 maj 0206"
+  keys x
+  wait_row 1 " écran 1"
+  keys 1
+  wait_row 1 " écran 11a"
+  keys "$1"
+  wait_row 1 " écran 11b"
+}
 line() { # types $1 and Enter
   keys -l "$1"
   keys Enter
