@@ -8,8 +8,8 @@
 #include <string>
 
 #include "app/run_frame.h"
-#include "console/terminal.h"
-#include "console/window.h"
+#include "terminal/terminal.h"
+#include "window/window.h"
 
 int main() {
   // A file-size limit is then a failed write, shown like a full disk,

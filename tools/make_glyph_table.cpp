@@ -16,7 +16,7 @@
 #include <string>
 
 #include "console/cp437.h"
-#include "console/hex_font.h"
+#include "window/hex_font.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {
@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
 
   std::ofstream out(argv[2], std::ios::trunc);
   out << "// Generated at build time by make_glyph_table from " << argv[1] << "; do not edit.\n"
-      << "#include \"console/glyph_render.h\"\n\n"
+      << "#include \"window/glyph_render.h\"\n\n"
       << "namespace dai {\n\n"
       << "const std::array<Glyph, 256> kCp437Glyphs = {{\n";
   for (int b = 0; b < 256; ++b) {

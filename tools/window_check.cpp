@@ -17,7 +17,7 @@
 
 #include "app/run_frame.h"
 #include "app/state.h"
-#include "console/glyph_render.h"
+#include "window/glyph_render.h"
 
 namespace {
 

@@ -22,13 +22,7 @@ patch expected.sta $((ram + 0x0410)) '\020\037\022\023\024\025\026\027\030\031\0
 
 tmux_start
 
-wait_row 16 " V1.01 maj 0206"
-keys x
-wait_row 1 " écran 1"
-keys 1
-wait_row 1 " écran 11a"
-keys 2
-wait_row 1 " écran 11b"
+to_stage_menu 2
 
 # Stage 1: the Windows text into a DAI text.
 keys 1

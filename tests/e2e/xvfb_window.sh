@@ -2,14 +2,15 @@
 # The converter in its own window, under Xvfb: the window shows the page the
 # converter draws (checked pixel for pixel against the same page rendered
 # headless), takes the keys typed into it, stays idle at a prompt, and ends
-# at the end-of-run key, on Ctrl+Break and on Alt+F4.
+# at the end-of-run key, on Ctrl+Break, on Alt+F4, and on SIGHUP and SIGTERM
+# with what it has written on disk.
 #   xvfb_window.sh <path of daiconv>
 set -euo pipefail
 
 exe="$(realpath "$1")"
 check="${WINDOW_CHECK:-$(dirname "$exe")/window_check}"
 for tool in Xvfb xdotool xwd; do
-  command -v "$tool" >/dev/null || { echo "missing $tool (scripts/setup installs it)"; exit 1; }
+  command -v "$tool" >/dev/null || { echo "missing $tool (scripts/test installs it)"; exit 1; }
 done
 [[ -x "$check" ]] || { echo "missing $check"; exit 1; }
 
@@ -50,10 +51,10 @@ printf 'leak:libdbus-1.so\n' >"$work/lsan.supp"
 export LSAN_OPTIONS="suppressions=$work/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
 wid=""
-# Starts a fresh copy of the executable in a folder of its own (it makes its
-# folder the current directory) and waits for its window.
+dir=""
+# Starts a fresh copy of the executable in a folder of its own, $dir (it
+# makes its folder the current directory), and waits for its window.
 start() {
-  local dir
   dir="$(mktemp -d "$work/run.XXXX")"
   cp "$exe" "$dir/daiconv"
   "$dir/daiconv" </dev/null >"$work/app.log" 2>&1 &
@@ -86,7 +87,8 @@ shows() {
   fail "the window does not show the page after keys: $(printf '[%q] ' "$@")"
 }
 
-# The converter ends within a few seconds, with exit status 0.
+# The converter ends within a few seconds, with exit status $2 (0 unless
+# told).
 ends() {
   for _ in $(seq 50); do
     kill -0 "$app_pid" 2>/dev/null || break
@@ -96,7 +98,7 @@ ends() {
   local status=0
   wait "$app_pid" || status=$?
   app_pid=""
-  [[ $status -eq 0 ]] || fail "exit status $status after $1"
+  [[ $status -eq ${2:-0} ]] || fail "exit status $status after $1, not ${2:-0}"
   xdotool search --name '^Untitled$' >/dev/null 2>&1 && fail "the window stays open after $1"
   return 0
 }
@@ -146,5 +148,33 @@ start
 shows
 xdotool key alt+F4
 ends "Alt+F4"
+
+# --- SIGHUP at the key wait after a listing's stage 2 (the image's files are
+# closed only after that key): the run ends with the code in the image;
+# SIGTERM at the title screen ends it too
+start
+# One listing line, 16 bytes from DAI 0400, and an image of 0x55 bytes.
+printf '0400 00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F\r\000' >"$dir/code.txt"
+head -c $((0x24175 + 16)) /dev/zero | tr '\0' '\125' >"$dir/util.sta"
+cp "$dir/util.sta" "$work/expected.sta"
+printf '\000\001\002\003\004\005\006\007\010\011\012\013\014\015\016\017\000' |
+  dd of="$work/expected.sta" bs=1 seek=$((0x14175 + 0x0400)) conv=notrunc status=none
+# The headless page runs the same conversion in a folder of its own.
+mkdir "$work/headless"
+cp "$dir/code.txt" "$dir/util.sta" "$work/headless/"
+xdotool key a 1 2 2
+xdotool type --delay 30 'code.txt'
+xdotool key Return
+xdotool type --delay 30 'util.sta'
+xdotool key Return
+(cd "$work/headless" && shows a122 $'code.txt\r' $'util.sta\r')
+kill -HUP "$app_pid"
+ends "SIGHUP" 129
+cmp -s "$dir/util.sta" "$work/expected.sta" || fail "the image does not hold the code after SIGHUP"
+
+start
+shows
+kill -TERM "$app_pid"
+ends "SIGTERM" 143
 
 echo "ok"

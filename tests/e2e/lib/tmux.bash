@@ -92,12 +92,25 @@ to_stage_menu() {
 }
 
 keys() { tmux -L "$socket" send-keys -t "$session" "$@"; }
+
+# From the title screen to the stage menu (screen 11b) of text kind $1: 1 a
+# BASIC LIST, 2 a machine-code listing.
+to_stage_menu() {
+  wait_row 16 " V1.01 maj 0206"
+  keys x
+  wait_row 1 " écran 1"
+  keys 1
+  wait_row 1 " écran 11a"
+  keys "$1"
+  wait_row 1 " écran 11b"
+}
 line() { # types $1 and Enter
   keys -l "$1"
   keys Enter
 }
 
-# Waits for the converter to exit after the last key; it must exit with 0.
+# Waits for the converter to exit after the last key; it must exit with $1
+# (0 unless told).
 wait_exit() {
   local deadline=$((SECONDS + 15)) code
   while [[ ! -s "$folder/exit-code" ]]; do
@@ -105,7 +118,20 @@ wait_exit() {
     sleep 0.05
   done
   code="$(cat "$folder/exit-code")"
-  [[ "$code" == 0 ]] || fail "the converter exited with $code"
+  [[ "$code" == "${1:-0}" ]] || fail "the converter exited with $code, not ${1:-0}"
+}
+
+# The display attributes in force at the start of row $1: the parameters of
+# the SGR sequences that tmux puts before its first cell, sorted.
+row_attributes() {
+  local line sgr=$'^\e\\[([0-9;]*)m(.*)$' codes=() parts
+  line="$(tmux -L "$socket" capture-pane -e -p -S $(($1 - 1)) -E $(($1 - 1)) -t "$session")"
+  while [[ "$line" =~ $sgr ]]; do
+    IFS=';' read -ra parts <<<"${BASH_REMATCH[1]}"
+    codes+=("${parts[@]}")
+    line="${BASH_REMATCH[2]}"
+  done
+  printf '%s\n' "${codes[@]}" | sort -n | paste -sd' '
 }
 
 # Writes bytes given as printf escapes at a file offset, in place.

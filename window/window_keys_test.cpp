@@ -1,4 +1,4 @@
-#include "console/window_keys.h"
+#include "window/window_keys.h"
 
 #include <gtest/gtest.h>
 

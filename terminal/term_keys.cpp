@@ -1,4 +1,4 @@
-#include "console/term_keys.h"
+#include "terminal/term_keys.h"
 
 #define NCURSES_NOMACROS
 #include <curses.h>

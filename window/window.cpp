@@ -1,15 +1,22 @@
-#include "console/window.h"
+#include "window/window.h"
 
 #include <SDL.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <string_view>
+#include <system_error>
 #include <thread>
 #include <vector>
 
-#include "console/glyph_render.h"
-#include "console/window_keys.h"
+#include "console/run_thread.h"
+#include "window/glyph_render.h"
+#include "window/window_keys.h"
 
 namespace dai {
 
@@ -97,27 +104,69 @@ bool WindowDisplayAvailable() {
 
 namespace {
 
+// Turns the end signals into events of the window's loop, which waits on
+// SDL's queue rather than on descriptors: a thread of its own waits for
+// them and pushes `event` with the signal's number as its code.
+class SignalWatch {
+ public:
+  SignalWatch(SignalInbox& signals, Uint32 event) {
+    stopFd_ = ::eventfd(0, EFD_CLOEXEC);
+    if (stopFd_ < 0) throw std::system_error(errno, std::generic_category(), "eventfd");
+    thread_ = std::thread([this, &signals, event] {
+      pollfd fds[2] = {{signals.fd(), POLLIN, 0}, {stopFd_, POLLIN, 0}};
+      for (;;) {
+        if (::poll(fds, 2, -1) < 0 && errno != EINTR) return;
+        if (fds[1].revents != 0) return;
+        while (const int sig = signals.Take()) {
+          SDL_Event e{};
+          e.type = event;
+          e.user.code = sig;
+          SDL_PushEvent(&e);
+        }
+      }
+    });
+  }
+  ~SignalWatch() {
+    const uint64_t one = 1;
+    while (::write(stopFd_, &one, sizeof one) < 0 && errno == EINTR) {
+    }
+    thread_.join();
+    ::close(stopFd_);
+  }
+  SignalWatch(const SignalWatch&) = delete;
+  SignalWatch& operator=(const SignalWatch&) = delete;
+
+ private:
+  int stopFd_ = -1;
+  std::thread thread_;
+};
+
 // Shows the page and feeds the keys until the converter has finished or the
 // run is ended; SDL and the window stay on this thread. Returns the exit code.
-int ShowRun(Window& window, Uint32 wake, Console& console, const std::function<void()>& converter) {
+// `wake` events tell of a change of the page (code 0) or of an end signal
+// (its number).
+int ShowRun(Window& window, Uint32 wake, SignalInbox& signals, Console& console,
+            const std::function<void()>& converter) {
   // Events the page has no use for would only wake the loop.
   SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
   SDL_StartTextInput();
 
   // Called on the converter's thread, at most once until the next Snapshot.
-  console.SetChangeListener([wake] {
+  auto notify = [wake] {
     SDL_Event e{};
     e.type = wake;
     SDL_PushEvent(&e);
-  });
-  std::thread worker(converter);
+  };
+  console.SetChangeListener(notify);
+  SignalWatch watch(signals, wake);
+  ConverterThread worker(converter, notify);
 
   int code = 0;
   Page page = console.Snapshot();
   bool shownOn = Window::BlinkOn();
   window.Draw(page);
   bool ended = false;
-  while (!ended && !console.Finished()) {
+  while (!ended && !worker.Done() && !console.Finished()) {
     SDL_Event e;
     // Only a page that blinks needs a timer; otherwise the loop sleeps until
     // an event comes.
@@ -130,6 +179,11 @@ int ShowRun(Window& window, Uint32 wake, Console& console, const std::function<v
     }
     bool dirty = false;
     for (bool more = got != 0; more && !ended; more = SDL_PollEvent(&e) != 0) {
+      if (e.type == wake && e.user.code != 0) {
+        code = 128 + e.user.code;
+        ended = true;
+        continue;
+      }
       if (e.type == wake) {
         page = console.Snapshot();
         dirty = true;
@@ -158,35 +212,37 @@ int ShowRun(Window& window, Uint32 wake, Console& console, const std::function<v
     }
   }
   // Unwinds a converter still running; one that has finished is past caring.
-  console.Abort();
-  worker.join();
+  if (!EndConverter(console, worker)) ExitNow(code);
+  worker.RethrowFailure();
   return code;
 }
 
 }  // namespace
 
 int RunWindowFrontEnd(Console& console, const std::function<void()>& converter) {
-  // The picture is drawn by the processor: the window system's own frame
-  // buffer (X11's) shows it without waking a GL driver's threads at every
-  // blink. SDL still goes through a texture where there is no such buffer.
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  if (SDL_Init(SDL_INIT_VIDEO) != 0 || !Windowed(SDL_GetCurrentVideoDriver())) {
-    std::fprintf(stderr, "daiconv : la fenêtre ne s'ouvre pas (%s)\n", SDL_GetError());
-    SDL_Quit();
-    return kNoWindow;
-  }
-  int code = kNoWindow;
-  {
-    Window window;
-    const Uint32 wake = SDL_RegisterEvents(1);
-    if (wake != static_cast<Uint32>(-1) && window.Open()) {
-      code = ShowRun(window, wake, console, converter);
-    } else {
-      std::fprintf(stderr, "daiconv : la fenêtre ne s'ouvre pas (%s)\n", SDL_GetError());
+  try {
+    // Blocked before SDL starts any thread of its own, so that no thread
+    // takes an end signal by its default action; SDL leaves them to us.
+    SignalInbox signals;
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // The picture is drawn by the processor: the window system's own frame
+    // buffer (X11's) shows it without waking a GL driver's threads at every
+    // blink. SDL still goes through a texture where there is no such buffer.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    struct SdlQuit {
+      ~SdlQuit() { SDL_Quit(); }
+    } const sdl;  // on every way out, after the window has gone
+    if (SDL_Init(SDL_INIT_VIDEO) == 0 && Windowed(SDL_GetCurrentVideoDriver())) {
+      Window window;
+      const Uint32 wake = SDL_RegisterEvents(1);
+      if (wake != static_cast<Uint32>(-1) && window.Open()) return ShowRun(window, wake, signals, console, converter);
     }
+    std::fprintf(stderr, "daiconv : la fenêtre ne s'ouvre pas (%s)\n", SDL_GetError());
+    return kNoWindow;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "daiconv : %s.\n", e.what());
+    return 1;
   }
-  SDL_Quit();
-  return code;
 }
 
 }  // namespace dai

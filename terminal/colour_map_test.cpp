@@ -1,6 +1,8 @@
-#include "console/colour_map.h"
+#include "terminal/colour_map.h"
 
 #include <gtest/gtest.h>
+
+#include <utility>
 
 #include "console/page.h"
 
@@ -63,6 +65,37 @@ TEST(ColourMap, DefaultPaletteOnTerminalsOf256And16And8Colours) {
     EXPECT_EQ(NearestColour(rgb, 8), c.of8) << c.attribute;
     // The sixteen basic colours hold the default palette exactly.
     EXPECT_EQ(TerminalColourRgb(c.of16), rgb) << c.attribute;
+  }
+}
+
+TEST(ColourMap, BrightForegroundsAreTheirDarkTwinInBoldOnEightColours) {
+  // Attribute i of the default text palette (entry 0 green) as a foreground
+  // on a terminal of 8 colours. Terminals of 16 colours and more keep the
+  // nearest colour, never bold.
+  const struct {
+    int attribute;
+    TerminalForeground of8;
+  } cases[] = {
+      {0, {2, false}},  {1, {4, false}},  {2, {2, false}},  {3, {6, false}},
+      {4, {1, false}},  {5, {5, false}},  {6, {3, false}},  {7, {7, false}},
+      {8, {0, true}},   {9, {4, true}},   {10, {2, true}},  {11, {6, true}},
+      {12, {1, true}},  {13, {5, true}},  {14, {3, true}},  {15, {7, true}},
+  };
+  Page page;
+  page.palette[0] = 0x00AA00;
+  for (const auto& c : cases) {
+    const uint32_t rgb = AttributeRgb(page.palette, c.attribute);
+    EXPECT_EQ(NearestForeground(rgb, 8), c.of8) << c.attribute;
+    for (int colours : {16, 88, 256}) {
+      EXPECT_EQ(NearestForeground(rgb, colours), (TerminalForeground{NearestColour(rgb, colours), false}))
+          << c.attribute << " on " << colours;
+    }
+  }
+  // The converter's pairs (normal text, name fields, prompts, the title's
+  // grey lines) never show their text in the background's own colour.
+  for (const auto& [fg, bg] : {std::pair{15, 2}, {14, 4}, {10, 2}, {8, 2}}) {
+    const TerminalForeground shown = NearestForeground(AttributeRgb(page.palette, fg), 8);
+    EXPECT_TRUE(shown.bold || shown.colour != NearestColour(AttributeRgb(page.palette, bg), 8)) << fg << " on " << bg;
   }
 }
 

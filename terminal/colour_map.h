@@ -1,6 +1,6 @@
 // The colours of the page as a terminal can show them: the 0xRRGGBB of an
 // attribute, and the nearest colour of a terminal that offers only N colours.
-// Pure, so that any front end can share it and the tests can check it.
+// Pure, so that the tests can check it without a terminal.
 #pragma once
 
 #include <array>
@@ -27,5 +27,17 @@ uint32_t TerminalColourRgb(int index);
 // 0-7 stand for their bright forms as well, so dark grey is black there and
 // light red is red, not whichever dark colour lies closest.
 int NearestColour(uint32_t rgb, int colours);
+
+// How a terminal that offers `colours` of them shows a foreground of colour
+// `rgb`: the index of its colour, and whether it is drawn bold. Below 16
+// colours, a foreground nearest to one of the bright colours 8-15 is its
+// dark twin drawn bold, as such terminals draw bright text: bright green on
+// green would otherwise be green on green. With 16 or more, NearestColour.
+struct TerminalForeground {
+  int colour = 0;
+  bool bold = false;
+  bool operator==(const TerminalForeground&) const = default;
+};
+TerminalForeground NearestForeground(uint32_t rgb, int colours);
 
 }  // namespace dai

@@ -1,4 +1,4 @@
-#include "console/colour_map.h"
+#include "terminal/colour_map.h"
 
 #include <cstddef>
 #include <limits>
@@ -45,13 +45,10 @@ uint32_t TerminalColourRgb(int index) {
   return (grey << 16) | (grey << 8) | grey;
 }
 
-int NearestColour(uint32_t rgb, int colours) {
-  int first = 0;
-  int last = 15;
-  if (colours >= 256) {
-    first = 16;
-    last = 255;
-  }
+namespace {
+
+// The nearest of the terminal's colours first to last.
+int Nearest(uint32_t rgb, int first, int last) {
   int best = first;
   long bestDistance = std::numeric_limits<long>::max();
   for (int i = first; i <= last; ++i) {
@@ -61,7 +58,21 @@ int NearestColour(uint32_t rgb, int colours) {
       bestDistance = d;
     }
   }
+  return best;
+}
+
+}  // namespace
+
+int NearestColour(uint32_t rgb, int colours) {
+  if (colours >= 256) return Nearest(rgb, 16, 255);
+  const int best = Nearest(rgb, 0, 15);
   return colours < 16 ? best & 7 : best;
+}
+
+TerminalForeground NearestForeground(uint32_t rgb, int colours) {
+  if (colours >= 16) return {NearestColour(rgb, colours), false};
+  const int best = Nearest(rgb, 0, 15);
+  return {best & 7, best >= 8};
 }
 
 }  // namespace dai

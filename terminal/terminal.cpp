@@ -1,35 +1,33 @@
-#include "console/terminal.h"
+#include "terminal/terminal.h"
 
 #include <langinfo.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/eventfd.h>
 #include <sys/ioctl.h>
-#include <sys/signalfd.h>
 #include <unistd.h>
 
 #include <array>
-#include <atomic>
 #include <cerrno>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <system_error>
-#include <thread>
 #include <utility>
 
 #define NCURSES_NOMACROS
 #include <curses.h>
 
-#include "console/colour_map.h"
-#include "console/platform_error.h"
-#include "console/term_keys.h"
+#include "console/run_thread.h"
+#include "terminal/colour_map.h"
+#include "terminal/term_keys.h"
 
 namespace dai {
 
@@ -50,6 +48,12 @@ bool UseUtf8Locale() {
   return false;
 }
 
+// Whether the terminal's description has the string capability `name`.
+bool HasCapability(const char* name) {
+  const char* value = tigetstr(name);
+  return value != nullptr && value != reinterpret_cast<const char*>(-1);
+}
+
 [[noreturn]] void ThrowErrno(const char* what) { throw std::system_error(errno, std::generic_category(), what); }
 
 // The ncurses screen, restored to the terminal's own state when it goes.
@@ -63,6 +67,14 @@ class Screen {
       throw std::runtime_error(std::string("le type de terminal ") + term + " est inconnu");
     }
     set_term(screen_);
+    // The page is drawn by placing the cursor; a terminal that cannot would
+    // show it as one garbled line.
+    if (!HasCapability("cup")) {
+      const std::string name = termname();
+      endwin();
+      delscreen(screen_);
+      throw std::runtime_error("le terminal de type " + name + " ne sait pas placer le curseur");
+    }
     raw();  // Ctrl+C, Ctrl+Z, Ctrl+S ... come as keys
     noecho();
     nonl();  // Enter comes as 13
@@ -102,8 +114,9 @@ class Screen {
         const Cell& cell = page.at(r, c);
         // Byte 0 has no picture of its own: it shows as a blank.
         const wchar_t glyph[2] = {cell.ch ? static_cast<wchar_t>(Cp437ToUnicode(cell.ch)) : L' ', L'\0'};
-        const attr_t attributes = Blinks(cell.fg) ? A_BLINK : A_NORMAL;
-        int pair = Pair(cell.fg & 15, cell.bg & 15);
+        const TerminalForeground& fg = foreground_[cell.fg & 15];
+        const attr_t attributes = (Blinks(cell.fg) ? A_BLINK : A_NORMAL) | (fg.bold ? A_BOLD : A_NORMAL);
+        int pair = Pair(fg.colour, background_[cell.bg & 15]);
         setcchar(&row[static_cast<size_t>(c - 1)], glyph, attributes, 0, &pair);
       }
       mvwadd_wchnstr(stdscr, r - 1, 0, row.data(), kColumns);
@@ -160,16 +173,19 @@ class Screen {
         // Direct colour: the value is the colour, except that values 0-7 name
         // the terminal's basic colours; the darkest blue but one stands for
         // black there.
-        terminalColour_[i] = rgb < 8 ? 8 : static_cast<int>(rgb);
+        background_[i] = rgb < 8 ? 8 : static_cast<int>(rgb);
+        foreground_[i] = {background_[i], false};
       } else {
-        terminalColour_[i] = NearestColour(rgb, colours_);
+        background_[i] = NearestColour(rgb, colours_);
+        foreground_[i] = NearestForeground(rgb, colours_);
       }
     }
   }
 
+  // The pair of the terminal's colours `fg` on `bg`.
   int Pair(int fg, int bg) {
     if (colours_ == 0) return 0;
-    const std::pair<int, int> key{terminalColour_[fg], terminalColour_[bg]};
+    const std::pair<int, int> key{fg, bg};
     if (auto found = pairs_.find(key); found != pairs_.end()) return found->second;
     // One page uses a handful of pairs; when the terminal's are all taken,
     // start again (the whole page is drawn anew each time).
@@ -185,7 +201,9 @@ class Screen {
 
   SCREEN* screen_ = nullptr;
   int colours_ = 0;
-  std::array<int, 16> terminalColour_{};
+  // The terminal's colours of each attribute, as foreground and background.
+  std::array<TerminalForeground, 16> foreground_{};
+  std::array<int, 16> background_{};
   std::map<std::pair<int, int>, int> pairs_;
   int nextPair_ = 1;
   bool cursorShown_ = true;  // as the terminal starts
@@ -205,14 +223,9 @@ class TerminalRun {
     }
     if (!UseUtf8Locale()) throw std::runtime_error("aucune locale UTF-8 n'est disponible");
 
-    // The signals are read from a descriptor by the main thread; blocked
-    // here, they stay blocked in the converter's thread too.
-    sigemptyset(&signals_);
-    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGWINCH}) sigaddset(&signals_, sig);
-    if (pthread_sigmask(SIG_BLOCK, &signals_, &oldMask_) != 0) ThrowErrno("pthread_sigmask");
-    masked_ = true;
-    signalFd_ = ::signalfd(-1, &signals_, SFD_CLOEXEC | SFD_NONBLOCK);
-    if (signalFd_ < 0) ThrowErrno("signalfd");
+    // The signals are read from a descriptor by this thread; blocked here,
+    // they stay blocked in the converter's thread too.
+    signals_.emplace(std::initializer_list<int>{SIGWINCH});
     wakeFd_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     if (wakeFd_ < 0) ThrowErrno("eventfd");
 
@@ -220,36 +233,17 @@ class TerminalRun {
 
     const int wake = wakeFd_;
     console_.SetChangeListener([wake] { Wake(wake); });
-    worker_ = std::thread([this, &converter, wake] {
-      try {
-        converter();
-      } catch (const RunAborted&) {
-        // Ended from here: nothing went wrong.
-      } catch (...) {
-        failure_ = std::current_exception();
-      }
-      done_ = true;
-      Wake(wake);
-    });
+    converter_.emplace(converter, [wake] { Wake(wake); });
   }
 
   ~TerminalRun() {
-    if (worker_.joinable()) {
-      console_.Abort();
-      worker_.join();
-    }
+    // Left on a failure of the front end: the converter is ended all the same.
+    if (converter_ && !EndConverter(console_, *converter_)) GiveUp(1);
+    converter_.reset();
     console_.SetChangeListener({});
     screen_.reset();
     if (wakeFd_ >= 0) ::close(wakeFd_);
-    if (signalFd_ >= 0) {
-      // Signals that came at the very end are taken here rather than by the
-      // handlers ncurses left behind.
-      signalfd_siginfo info;
-      while (::read(signalFd_, &info, sizeof info) > 0) {
-      }
-      ::close(signalFd_);
-    }
-    if (masked_) pthread_sigmask(SIG_SETMASK, &oldMask_, nullptr);
+    signals_.reset();
   }
 
   TerminalRun(const TerminalRun&) = delete;
@@ -259,8 +253,8 @@ class TerminalRun {
   int Run() {
     Draw();
     bool stdinOpen = true;
-    while (!done_ && !console_.Finished()) {
-      pollfd fds[3] = {{stdinOpen ? STDIN_FILENO : -1, POLLIN, 0}, {wakeFd_, POLLIN, 0}, {signalFd_, POLLIN, 0}};
+    while (!ending_ && !converter_->Done() && !console_.Finished()) {
+      pollfd fds[3] = {{stdinOpen ? STDIN_FILENO : -1, POLLIN, 0}, {wakeFd_, POLLIN, 0}, {signals_->fd(), POLLIN, 0}};
       if (::poll(fds, 3, -1) < 0) {
         if (errno == EINTR) continue;
         ThrowErrno("poll");
@@ -279,10 +273,11 @@ class TerminalRun {
         }
         redraw = true;
       }
-      if (redraw) Draw();
+      if (redraw && !ending_) Draw();
     }
-    worker_.join();
-    if (failure_) std::rethrow_exception(failure_);
+    if (!EndConverter(console_, *converter_)) GiveUp(exitCode_);
+    converter_->RethrowFailure();
+    converter_.reset();
     return exitCode_;
   }
 
@@ -293,22 +288,28 @@ class TerminalRun {
     }
   }
 
+  // The run ends with `exitCode` once the loop has seen it.
   void End(int exitCode) {
     if (ending_) return;
     ending_ = true;
     exitCode_ = exitCode;
-    console_.Abort();
+  }
+
+  // The converter is stuck in a system call: the terminal is given back and
+  // the process leaves without it.
+  [[noreturn]] void GiveUp(int exitCode) {
+    screen_.reset();
+    ExitNow(exitCode);
   }
 
   bool TakeSignals() {
     bool resized = false;
-    signalfd_siginfo info;
-    while (::read(signalFd_, &info, sizeof info) == static_cast<ssize_t>(sizeof info)) {
-      if (info.ssi_signo == SIGWINCH) {
+    while (const int sig = signals_->Take()) {
+      if (sig == SIGWINCH) {
         screen_->Resize();
         resized = true;
       } else {
-        End(128 + static_cast<int>(info.ssi_signo));
+        End(128 + sig);
       }
     }
     // resizeterm queues a resize of its own; take it now.
@@ -352,15 +353,10 @@ class TerminalRun {
   }
 
   Console& console_;
-  sigset_t signals_{};
-  sigset_t oldMask_{};
-  bool masked_ = false;
-  int signalFd_ = -1;
+  std::optional<SignalInbox> signals_;
   int wakeFd_ = -1;
   std::optional<Screen> screen_;
-  std::thread worker_;
-  std::atomic<bool> done_{false};
-  std::exception_ptr failure_;
+  std::optional<ConverterThread> converter_;
   bool ending_ = false;
   int exitCode_ = 0;
 };

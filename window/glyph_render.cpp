@@ -1,4 +1,4 @@
-#include "console/glyph_render.h"
+#include "window/glyph_render.h"
 
 namespace dai {
 

@@ -1,4 +1,4 @@
-#include "console/hex_font.h"
+#include "window/hex_font.h"
 
 #include <gtest/gtest.h>
 
