@@ -79,29 +79,17 @@ expect_row() {
   [[ "$got" == "$2" ]] || fail "row $1 shows '$got', not '$2'"
 }
 
-# From the title screen through screens 1 and 11a (choice $1, "1" by
-# default) to screen 11b.
-to_stage_menu() {
-  wait_row_is 1 " écran 0"
-  keys x
-  wait_row_is 1 " écran 1"
-  keys 1
-  wait_row_is 1 " écran 11a"
-  keys "${1:-1}"
-  wait_row_is 1 " écran 11b"
-}
-
 keys() { tmux -L "$socket" send-keys -t "$session" "$@"; }
 
 # From the title screen to the stage menu (screen 11b) of text kind $1: 1 a
-# BASIC LIST, 2 a machine-code listing.
+# BASIC LIST (by default), 2 a machine-code listing.
 to_stage_menu() {
   wait_row 16 " V1.01 maj 0206"
   keys x
   wait_row 1 " écran 1"
   keys 1
   wait_row 1 " écran 11a"
-  keys "$1"
+  keys "${1:-1}"
   wait_row 1 " écran 11b"
 }
 line() { # types $1 and Enter
