@@ -506,11 +506,15 @@ inline bool TypeCodeIs(const std::string& file, char code) {
   return At(file, 1) == static_cast<uint8_t>(code) && At(file, 2) == 0;
 }
 
+// The file reaches position `last`; one that ends before a byte the
+// conversion needs is refused.
+inline bool Reaches(const std::string& file, int64_t last) { return last <= static_cast<int64_t>(file.size()); }
+
 // The n data bytes of the block whose length field is at `lengthAt` all lie
 // inside the file; a file cut short in them is refused. The framing byte
 // after them is never read and may be missing.
 inline bool HoldsData(const std::string& file, int64_t lengthAt, int64_t n) {
-  return n <= 0 || lengthAt + 2 + n <= static_cast<int64_t>(file.size());
+  return n <= 0 || Reaches(file, lengthAt + 2 + n);
 }
 
 // Type 0: the program at 03EC, the table after it, the five pointers.
@@ -520,15 +524,17 @@ inline std::string CheckBasicTransfer(const uint8_t* data, size_t size) {
   const ImageRun r = RunImageConversion(f, {"2", "1"}, file, PatternImage());
   if (!r.after) return f.text() + "no image after the run\n";
 
-  // What the conversion can write whole: both lengths below 8000, the data
-  // of both blocks inside the file, the table length within the 16-bit
-  // positions (and its data, when there is some), and the program and table
-  // ending at DAI FFFF or below.
+  // What the conversion can write whole: the name and the program's length
+  // inside the file, both lengths below 8000, the data of both blocks inside
+  // the file, the table length within the 16-bit positions (and its data,
+  // when there is some), and the program and table ending at DAI FFFF or
+  // below.
   const int64_t name = At(file, 3);
   const int64_t n = BigEndian16(file, 6 + name);
   const int64_t tableAt = 10 + name + n;
   const int64_t m = tableAt <= kLongest ? BigEndian16(file, tableAt) : -1;
-  const bool whole = !file.empty() && TypeCodeIs(file, '0') && n >= 0 && HoldsData(file, 6 + name, n) &&
+  const bool whole = !file.empty() && TypeCodeIs(file, '0') && HoldsData(file, 2, name) && Reaches(file, 7 + name) &&
+                     n >= 0 && HoldsData(file, 6 + name, n) &&
                      tableAt <= kLongest && m >= 0 && HoldsData(file, tableAt, m) &&
                      (m == 0 || tableAt + 2 <= kLongest) && 0x03EB + n + m <= kLastAddress;
   if (!whole) {
@@ -564,8 +570,10 @@ inline std::string CheckMachineCodeTransfer(const uint8_t* data, size_t size) {
   const int64_t name = At(file, 3);
   const int64_t a = At(file, 9 + name) | At(file, 10 + name) << 8;
   const int64_t n = BigEndian16(file, 12 + name);
-  const bool whole =
-      !file.empty() && TypeCodeIs(file, '1') && n >= 0 && HoldsData(file, 12 + name, n) && a + n - 1 <= kLastAddress;
+  // The name and the 2-byte load address inside the file, whatever block 2's
+  // length says; the code whole and ending at DAI FFFF or below.
+  const bool whole = !file.empty() && TypeCodeIs(file, '1') && HoldsData(file, 2, name) && Reaches(file, 10 + name) &&
+                     n >= 0 && HoldsData(file, 12 + name, n) && a + n - 1 <= kLastAddress;
   if (!whole) {
     ExpectBytes(f, "the image of a refused transfer", r.before, r.after);
     return f.text();
@@ -596,16 +604,18 @@ inline std::string CheckVariableTransfer(const uint8_t* data, size_t size) {
                                         [&storage](State& s) { storage = s.StorageAddress; });
   if (!r.after) return f.text() + "no image after the run\n";
 
-  // The entry: the header 40 + type + name length, then the name (without
-  // its last character for INT and STR), searched byte by byte over the
-  // table's bounds, all of it up to its storage address at DAI FFFF or
+  // The name and the type byte inside the file, whatever block 2's length
+  // says. The entry: the header 40 + type + name length, then the name
+  // (without its last character for INT and STR), searched byte by byte over
+  // the table's bounds, all of it up to its storage address at DAI FFFF or
   // below; its size byte's low nibble 2, its storage address not 0.
   const int64_t name = At(file, 3);
   const int type = At(file, 9 + name);
   const int64_t adjusted = type == 0 ? name : name - 1;
   const int64_t d = BigEndian16(file, 11 + name);
   std::optional<int64_t> entry;
-  if (!file.empty() && TypeCodeIs(file, '2') && (type == 0 || type == 0x10 || type == 0x20) && adjusted >= 0) {
+  if (!file.empty() && TypeCodeIs(file, '2') && HoldsData(file, 2, name) && Reaches(file, 9 + name) &&
+      (type == 0 || type == 0x10 || type == 0x20) && adjusted >= 0) {
     const int64_t header = 0x40 + type + adjusted;
     for (int64_t h = Peek16(image, 0x02A1); h <= Peek16(image, 0x02A3) && h + adjusted + 3 <= kLastAddress && !entry;
          ++h) {

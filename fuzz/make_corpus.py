@@ -43,12 +43,12 @@ def entry(header, name, size, storage):
     return bytes([header]) + name + bytes([size]) + le16(storage)
 
 
-def variable(overlay_first, table, name, vtype, data, declared=None, bounds=None):
+def variable(overlay_first, table, name, vtype, data, declared=None, bounds=None, type_declared=None):
     """The table is overlaid from `overlay_first` on; its bounds are its
     first and last bytes unless told."""
     first, last = bounds or (overlay_first, overlay_first + len(table) - 1)
     overlay = le16(first) + le16(last) + table
-    file = transfer(b"2", name, [block(bytes([vtype])), block(data, declared)])
+    file = transfer(b"2", name, [block(bytes([vtype]), type_declared), block(data, declared)])
     return bytes([len(overlay) >> 8, len(overlay) & 0xFF]) + overlay + file
 
 
@@ -103,6 +103,9 @@ SEEDS = {
         "cut-table": transfer(b"0", b"P", [block(b"ab"), block(b"wxyz")])[:-3],
         "cut-length": transfer(b"0", b"P", [block(b"ab"), block(filled(300))])[:-303],
         "no-framing": transfer(b"0", b"P", [block(b"ab"), block(b"wxyz")])[:-1],
+        # Inside the name, after the high byte of the program's length.
+        "cut-name": transfer(b"0", b"PROG", [block(b"ab")])[:-9],
+        "cut-program-length": transfer(b"0", b"P", [block(b"ab")])[:-5],
     },
     "transfer1": {
         "basic": transfer(b"1", b"MC", [block(le16(0x0400)), block(b"\x3e\x01\xc9")]),
@@ -117,6 +120,11 @@ SEEDS = {
         "cut-code": transfer(b"1", b"MC", [block(le16(0x0400)), block(b"\x01\x02\x03\x04", 16)])[:-1],
         "cut-length": transfer(b"1", b"MC", [block(le16(0x0400)), block(filled(300))])[:-303],
         "no-framing": transfer(b"1", b"MC", [block(le16(0x0400)), block(b"\x3e\x01\xc9")])[:-1],
+        # Inside the name, inside the load address; a block 2 whose length
+        # field, never read, declares 300 bytes.
+        "cut-name": transfer(b"1", b"MC", [block(le16(0x0400)), block(b"\x3e\x01\xc9")])[:-15],
+        "cut-address": transfer(b"1", b"MC", [block(le16(0x0400)), block(b"\x3e\x01\xc9")])[:-9],
+        "long-address-block": transfer(b"1", b"MC", [block(le16(0x0400), 300), block(b"\x3e\x01\xc9")]),
     },
     "transfer2": {
         "int": variable(0x02A5, entry(0x52, b"AB", 0x12, 0x1000), b"ABC", 0x10, b"\x11\x22\x33"),
@@ -132,6 +140,11 @@ SEEDS = {
         "not-data": variable(0x02A5, entry(0x42, b"AB", 0x02, 0x1000), b"AB", 0x05, b"x"),
         "cut-data": variable(0x02A5, entry(0x42, b"AB", 0x02, 0x1000), b"AB", 0x00, b"xyz")[:-3],
         "no-framing": variable(0x02A5, entry(0x42, b"AB", 0x02, 0x1000), b"AB", 0x00, b"xyz")[:-1],
+        # Inside the name, before the type byte; a block 2 whose length field,
+        # never read, declares 300 bytes.
+        "cut-name": variable(0x02A5, entry(0x42, b"AB", 0x02, 0x1000), b"AB", 0x00, b"xyz")[:-14],
+        "cut-type": variable(0x02A5, entry(0x42, b"AB", 0x02, 0x1000), b"AB", 0x00, b"xyz")[:-9],
+        "long-type-block": variable(0x02A5, entry(0x42, b"AB", 0x02, 0x1000), b"AB", 0x00, b"xyz", type_declared=300),
         # The table runs up to DAI FFFF: an entry that ends on FFFF, and one a
         # byte higher whose storage address would lie past it.
         "top-entry": variable(0x02A5, bytes(0xFFFA - 0x02A5) + entry(0x42, b"AB", 0x02, 0x1000), b"AB", 0x00,

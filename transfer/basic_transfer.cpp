@@ -13,12 +13,16 @@ using namespace literals;
 namespace {
 
 // Everything that would stop the conversion half-way or leave it incomplete,
-// known from the file before the program is written: a block too long for
-// its 16-bit length or cut short by the end of the file, a table whose
-// position ReadPosition cannot reach, and a program and table that would not
-// fit below DAI FFFF. False when the transfer was refused.
+// known from the file before the program is written: a file that ends inside
+// the program's length, a block too long for its 16-bit length or cut short
+// by the end of the file, a table whose position ReadPosition cannot reach,
+// and a program and table that would not fit below DAI FFFF. False when the
+// transfer was refused.
 bool TransferFits(State& s) {
   const int32_t programLengthAt = s.ReadPosition + 2;
+  // Unlike the table's, the program's length must be there whole: without it
+  // the pointers of an empty program would be written.
+  if (RefuseCutShort(s, programLengthAt, programLengthAt + 1, " à la longueur du programme."_cp)) return false;
   const int32_t program = PeekBlockLength(s, programLengthAt);
   if (RefuseBadBlock(s, programLengthAt, program, "du programme")) return false;
   const int32_t tableLengthAt = programLengthAt + 4 + program;
@@ -56,7 +60,7 @@ void TransferBasicProgram(State& s) {
   if (!s.LastKey.empty()) return;
   s.NameLabel = "du programme : ";
   ReadTransferName(s);
-  if (!TransferFits(s)) return;
+  if (!s.LastKey.empty() || !TransferFits(s)) return;
 
   // The program, from BasicProgramStart on.
   s.ReadPosition = Wrap16(s.ReadPosition - 1);

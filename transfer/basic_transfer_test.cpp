@@ -57,7 +57,8 @@ TEST(BasicTransfer, ProgramTableAndPointers) {
   EXPECT_EQ(ByteChanges(expected, s.folder.Read("basic.sta")), "");
 }
 
-// Empty blocks, files that end early and the largest file that still fits.
+// Empty blocks, a file that ends after its program and the largest file that
+// still fits.
 TEST(BasicTransfer, EmptyShortAndLongFiles) {
   struct Case {
     const char* what;
@@ -72,7 +73,6 @@ TEST(BasicTransfer, EmptyShortAndLongFiles) {
       {"both empty", TransferFile('0', "P", {Block(""), Block("")}), "", "", "3EC"},
       {"empty table", TransferFile('0', "P", {Block(big), Block("")}), big, "", "1620"},
       {"ends after the program", TransferFile('0', "P", {Block("ab")}), "ab", "", "3EE"},
-      {"the one byte 0", "0", "", "", "3EC"},
       {"longest", TransferFile('0', "L", {Block(longest), Block("")}), longest, "", "83E0"},
   };
   for (const Case& c : cases) {

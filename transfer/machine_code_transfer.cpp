@@ -20,9 +20,12 @@ void TransferMachineCode(State& s) {
   if (!s.LastKey.empty()) return;
   s.NameLabel = "du programme : ";
   ReadTransferName(s);
+  if (!s.LastKey.empty()) return;
 
-  // Block 2 holds the load address alone; block 3 follows it at once.
+  // Block 2 holds the load address alone, whatever its length field says;
+  // block 3 follows it at once.
   s.ReadPosition = Wrap16(s.ReadPosition + 5);
+  if (RefuseCutShort(s, s.ReadPosition, s.ReadPosition + 1, " à l'adresse d'implantation du programme."_cp)) return;
   s.WordBuffer = s.files.Read16(1, s.ReadPosition);
   s.BlockDestination = static_cast<uint16_t>(s.WordBuffer);
   ReadBlockLength(s);

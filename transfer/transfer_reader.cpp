@@ -28,6 +28,7 @@ void CheckTransferType(State& s) {
 void ReadTransferName(State& s) {
   Console& con = s.console;
   s.ReadPosition = Wrap16(s.ReadPosition + 1);
+  const int32_t nameLengthAt = s.ReadPosition;
   s.NameLength = Wrap16(256 * GetByte(s, 1, s.ReadPosition) + GetByte(s, 1, s.ReadPosition + 1));
   s.ReadPosition = Wrap16(s.ReadPosition + 1);
   s.TransferName.clear();
@@ -40,6 +41,9 @@ void ReadTransferName(State& s) {
   s.OutputColumn = Wrap16(i);
   s.ReadPosition = Wrap16(s.ReadPosition + s.NameLength + 1);
   for (int n = 0; n < 4; ++n) con.EndRow();
+  // A name cut short would show its missing bytes as 0: the refusal takes the
+  // name line's place.
+  if (RefuseBadBlock(s, nameLengthAt, s.NameLength, "du nom")) return;
   con.PrintLine("Nom " + s.NameLabel + s.TransferName);
   con.EndRow();
 }
@@ -72,14 +76,18 @@ bool RefuseBadBlock(State& s, int32_t lengthAt, int32_t length, const Bytes& con
     RefuseConversion(s, {" erreur, un bloc du fichier dépasse 32767 octets."_cp});
     return true;
   }
-  // The data lies at lengthAt + 3 to lengthAt + 2 + length; the framing byte
-  // after it is never read, so a file may end without it.
-  const int32_t dataEnd = lengthAt + 2 + length;
-  const int32_t missing = dataEnd - std::max(s.files.Length(1), lengthAt + 2);
+  // The framing byte after the data is never read, so a file may end without it.
+  return RefuseCutShort(s, lengthAt + 3, lengthAt + 2 + length, " à la fin "_cp + content + ".");
+}
+
+bool RefuseCutShort(State& s, int32_t first, int32_t last, const Bytes& where) {
+  // Only the bytes from `first` on count: those before belong to what was
+  // read already or are never read.
+  const int32_t missing = last - std::max(s.files.Length(1), first - 1);
   if (missing <= 0) return false;
   RefuseConversion(s, {" erreur, le fichier est incomplet : il manque" + NumberText(missing) +
                            (missing > 1 ? " octets" : " octet"),
-                       " à la fin "_cp + content + "."});
+                       where});
   return true;
 }
 

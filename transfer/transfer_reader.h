@@ -14,7 +14,9 @@ namespace dai {
 // is reported from row 14 and waited for. ReadPosition is 1 afterwards.
 void CheckTransferType(State& s);
 // The name block: NameLength, TransferName, the name line on row 14 and the
-// cursor two rows below it; ReadPosition on the last name byte.
+// cursor two rows below it; ReadPosition on the last name byte. A name that
+// runs past the end of the file is refused from row 14 instead, and LastKey
+// then holds the key that ended the refusal.
 void ReadTransferName(State& s);
 // Advances ReadPosition by 3 and reads the big-endian length there.
 void ReadBlockLength(State& s);
@@ -31,5 +33,10 @@ int16_t PeekBlockLength(State& s, int32_t position);
 // would read as 0. `lengthAt` is the position of the block's length field,
 // `content` what the block holds ("du programme"). True after the refusal.
 bool RefuseBadBlock(State& s, int32_t lengthAt, int32_t length, const Bytes& content);
+// A file that ends before position `last` is refused before anything is
+// written: the count of the bytes `first` to `last` that are missing, then
+// `where` on the second row (" à la fin du programme."). True after the
+// refusal.
+bool RefuseCutShort(State& s, int32_t first, int32_t last, const Bytes& where);
 
 }  // namespace dai

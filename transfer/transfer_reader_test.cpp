@@ -203,12 +203,14 @@ TEST(TransferReader, NameLine) {
   }
 }
 
-// Transfer files cut short, of each type, at the places that matter. Data
-// that runs past the end of the file is refused before anything is written;
-// a cut that leaves every declared data byte in the file (the framing byte
-// after the data gone, or a length field whose missing low byte reads as 0
+// Transfer files cut short, of each type, at the places that matter. A name,
+// a load address, a type byte, a program length or data that runs past the
+// end of the file is refused before anything is written, a name in place of
+// its line; a cut that leaves all of them in the file (the framing byte after
+// the data gone, or the length of a block 3 whose missing low byte reads as 0
 // and declares nothing past the end) gives the screen and the image of the
-// conversion of a whole file.
+// conversion of a whole file. Block 2's length field of types 1 and 2 is
+// never read, so what it declares is never missing.
 TEST(TransferReader, FilesCutShort) {
   // One image for the three types: the variable table holds the entry of the
   // FPT variable AB, whose storage starts at DAI 2000.
@@ -225,12 +227,18 @@ TEST(TransferReader, FilesCutShort) {
     const char* what;
     std::string choice;
     std::string file;
-    // Refused: the rows from row 16 up to the image line. Otherwise the file
+    // Refused: the rows from `from` up to the image line. Otherwise the file
     // whose conversion shows the same rows and leaves the same image.
     std::vector<std::string> refusal;
     std::string sameAs = "";
+    int from = 16;
   };
   const Case cases[] = {
+      {"type 0, inside the name", "1", cut(TransferFile('0', "PROG", {Block("ab")}), 9),
+       {incomplete + " 2 octets", " à la fin du nom."}, "", 14},
+      {"type 0, the type code alone", "1", "0", {incomplete + " 2 octets", " à la longueur du programme."}},
+      {"type 0, inside the program's length", "1", cut(basic, 17),
+       {incomplete + " 1 octet", " à la longueur du programme."}},
       {"type 0, inside the program", "1", cut(TransferFile('0', "P", {Block("abcdef")}), 4),
        {incomplete + " 3 octets", " à la fin du programme."}},
       {"type 0, inside the table", "1", cut(basic, 3), {incomplete + " 2 octets", " à la fin de la table des variables."}},
@@ -241,17 +249,27 @@ TEST(TransferReader, FilesCutShort) {
        TransferFile('0', "P", {Block("abcdef")})},
       {"type 0, after the program's data", "1", cut(basic, 9), {}, TransferFile('0', "P", {Block("abcdef")})},
       {"type 0, before the last framing byte", "1", cut(basic, 1), {}, basic},
+      {"type 1, inside the load address", "3", cut(machine, 22),
+       {incomplete + " 1 octet", " à l'adresse d'implantation du programme."}},
+      {"type 1, before block 2", "3", cut(machine, 26),
+       {incomplete + " 2 octets", " à l'adresse d'implantation du programme."}},
       // 16 code bytes declared, 4 held: nothing of it is written.
       {"type 1, inside the code", "3", cut(machine, 13), {incomplete + " 12 octets", " à la fin du programme."}},
       {"type 1, one byte missing", "3", cut(machine, 2), {incomplete + " 1 octet", " à la fin du programme."}},
       {"type 1, inside the code's length", "3", cut(machine, 19), {},
        TransferFile('1', "MC", {Block(Address(0x0400))})},
       {"type 1, before the last framing byte", "3", cut(machine, 1), {}, machine},
+      {"type 1, block 2 declaring 300 bytes", "3",
+       cut(TransferFile('1', "MC", {Block(Address(0x0400), 300), Block(code)}), 1), {}, machine},
+      {"type 2, inside the name", "2", cut(variable, 14), {incomplete + " 1 octet", " à la fin du nom."}, "", 14},
+      {"type 2, before the type byte", "2", cut(variable, 9), {incomplete + " 1 octet", " au type de la variable."}},
       {"type 2, inside the data", "2", cut(variable, 3),
        {" type FPT", incomplete + " 2 octets", " à la fin des données de la variable."}},
       {"type 2, inside the data's length", "2", cut(variable, 6), {},
        TransferFile('2', "AB", {Block(std::string(1, '\0')), Block("")})},
       {"type 2, before the last framing byte", "2", cut(variable, 1), {}, variable},
+      {"type 2, block 2 declaring 300 bytes", "2",
+       cut(TransferFile('2', "AB", {Block(std::string(1, '\0'), 300), Block("xyz")}), 1), {}, variable},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -271,7 +289,7 @@ TEST(TransferReader, FilesCutShort) {
       EXPECT_EQ(ByteChanges(whole.folder.Read("i.sta"), s.folder.Read("i.sta")), "");
       continue;
     }
-    int row = 16;
+    int row = c.from;
     for (const std::string& text : c.refusal) EXPECT_EQ(s.Row(row++), text) << "row " << row - 1;
     EXPECT_EQ(s.Row(row++), " L'image n'a pas été modifiée.");
     EXPECT_EQ(s.Row(row), " Appuyez sur une touche pour continuer...");

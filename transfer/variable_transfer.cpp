@@ -21,9 +21,11 @@ void TransferVariable(State& s) {
   if (!s.LastKey.empty()) return;
   s.NameLabel = "de la variable : ";
   ReadTransferName(s);
+  if (!s.LastKey.empty()) return;
 
   // Block 2 is the type byte alone, whatever its length field says.
   s.ReadPosition = Wrap16(s.ReadPosition + 5);
+  if (RefuseCutShort(s, s.ReadPosition, s.ReadPosition, " au type de la variable.")) return;
   s.VariableType = GetByte(s, 1, s.ReadPosition);
   if (s.VariableType == 0x00) {
     con.PrintLine(" type FPT");
