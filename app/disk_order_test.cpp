@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 
 #include "convert/listing_test_support.h"
+#include "tests/autopilot.h"
 #include "tests/ordinary_user.h"
 #include "transfer/transfer_test_files.h"
 
@@ -34,13 +35,8 @@ std::string Patched(std::string image, std::initializer_list<std::pair<int32_t, 
   return image;
 }
 
-// The page shows `text` on some row.
-bool Shows(Session& s, const std::string& text) {
-  for (int r = 1; r <= 25; ++r) {
-    if (s.Row(r).find(text) != std::string::npos) return true;
-  }
-  return false;
-}
+// The page shows `utf8` on some row.
+bool Shows(Session& s, const std::string& utf8) { return PageShows(s.page(), Utf8ToCp437(utf8)); }
 
 TEST(DiskOrder, WritesReachTheDiskBeforeTheScreenSpeaksOfThem) {
   const std::string image = PatternImage();
@@ -97,7 +93,7 @@ TEST(DiskOrder, WritesReachTheDiskBeforeTheScreenSpeaksOfThem) {
       EXPECT_TRUE(Shows(s, " Appuyez sur une touche pour continuer..."));
     } else {
       EXPECT_FALSE(Shows(s, c.result));
-      EXPECT_TRUE(Shows(s, " Faites une copie d'écran."));
+      EXPECT_TRUE(ShowsAnomaly(s.page()));
       EXPECT_EQ(s.Row(25), "Press any key to continue");
     }
     // Read while the page waits for its key.

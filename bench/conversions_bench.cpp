@@ -8,13 +8,9 @@
 // file names and the final key typed ahead; BM_Dialogue measures that part
 // alone (a conversion of a 1-byte text), to subtract from the others.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <functional>
-#include <stdexcept>
 #include <string>
 
 #include "app/run_frame.h"
@@ -22,6 +18,7 @@
 #include "convert/edit_image.h"
 #include "convert/util_image.h"
 #include "convert/windows_text.h"
+#include "tests/temp_folder.h"
 #include "transfer/basic_transfer.h"
 #include "transfer/machine_code_transfer.h"
 #include "transfer/variable_transfer.h"
@@ -33,31 +30,7 @@ constexpr int32_t kRamOffset = 0x14175;
 constexpr size_t kImageSize = 0x24175 + 64;
 constexpr int kLimit = 32767;
 
-class Folder {
- public:
-  Folder() {
-    const char* base = std::getenv("TMPDIR");
-    path_ = std::string(base && *base ? base : "/tmp") + "/daiconv-bench-XXXXXX";
-    if (!::mkdtemp(path_.data())) throw std::runtime_error("mkdtemp failed");
-    fd_ = ::open(path_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  }
-  ~Folder() {
-    for (const char* name : {"a.txt", "b.txt", "b.sta"}) ::unlinkat(fd_, name, 0);
-    ::close(fd_);
-    ::rmdir(path_.c_str());
-  }
-  int fd() const { return fd_; }
-  std::string Path(const std::string& name) const { return path_ + "/" + name; }
-  void Write(const std::string& name, const std::string& bytes) const {
-    FILE* f = std::fopen(Path(name).c_str(), "wb");
-    if (!f || std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size()) throw std::runtime_error("write");
-    std::fclose(f);
-  }
-
- private:
-  std::string path_;
-  int fd_ = -1;
-};
+using Folder = test::TempFolder;
 
 std::string Image() {
   std::string image(kImageSize, '\0');
@@ -231,7 +204,7 @@ void CopyThroughStdio(benchmark::State& state, bool byteByByte) {
   Folder folder;
   folder.Write("a.txt", Filled(n, 6));
   folder.Write("b.sta", Image());
-  const std::string source = folder.Path("a.txt"), destination = folder.Path("b.sta");
+  const std::string source = folder.path() + "/a.txt", destination = folder.path() + "/b.sta";
   std::string buffer(n, '\0');
   for (auto _ : state) {
     FILE* in = std::fopen(source.c_str(), "rb");

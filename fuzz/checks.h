@@ -12,24 +12,19 @@
 // from the input alone, the result is compared with them byte for byte.
 #pragma once
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <utility>
-#include <algorithm>
 #include <functional>
 #include <optional>
-#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/state.h"
 #include "tests/autopilot.h"
+#include "tests/temp_folder.h"
 
 namespace dai::fuzz {
 
@@ -42,47 +37,16 @@ inline constexpr int32_t kLongest = 32767;
 // ---------------------------------------------------------------------------
 // One folder per process, where the converter opens its names.
 
-class Scratch {
- public:
-  static Scratch& Get() {
-    static Scratch scratch;
-    return scratch;
-  }
-  int fd() const { return fd_; }
-  void Write(const std::string& name, const std::string& bytes) const {
-    const int fd = ::openat(fd_, name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
-      throw std::runtime_error("cannot write " + name);
-    }
-    ::close(fd);
-  }
-  // Empty when the file does not exist.
-  std::optional<std::string> Read(const std::string& name) const {
-    const int fd = ::openat(fd_, name.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
-    std::string out;
-    char buffer[65536];
-    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) out.append(buffer, static_cast<size_t>(n));
-    ::close(fd);
-    return out;
-  }
-  void Remove(const std::string& name) const { ::unlinkat(fd_, name.c_str(), 0); }
+inline test::TempFolder& Scratch() {
+  static test::TempFolder folder;
+  return folder;
+}
 
- private:
-  Scratch() {
-    const char* base = std::getenv("TMPDIR");
-    path_ = std::string(base && *base ? base : "/tmp") + "/daiconv-fuzz-XXXXXX";
-    if (!::mkdtemp(path_.data())) throw std::runtime_error("mkdtemp failed");
-    fd_ = ::open(path_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  }
-  ~Scratch() {
-    for (const char* name : {"src.txt", "dst.txt", "img.sta"}) Remove(name);
-    ::close(fd_);
-    ::rmdir(path_.c_str());
-  }
-  std::string path_;
-  int fd_ = -1;
-};
+// What a file of that folder holds; nothing when it does not exist.
+inline std::optional<std::string> ScratchFile(const std::string& name) {
+  if (!Scratch().Exists(name)) return std::nullopt;
+  return Scratch().Read(name);
+}
 
 // ---------------------------------------------------------------------------
 // Input bytes and images.
@@ -261,7 +225,7 @@ inline Run RunConversion(const std::vector<Bytes>& menuKeys, const std::string& 
                          const std::optional<std::string>& destination,
                          const std::function<void(State&)>& prepare = nullptr,
                          const std::function<void(State&)>& inspect = nullptr) {
-  Scratch& scratch = Scratch::Get();
+  test::TempFolder& scratch = Scratch();
   scratch.Write("src.txt", source);
   if (destination) {
     scratch.Write(destName, *destination);
@@ -312,8 +276,8 @@ inline ImageRun RunImageConversion(Findings& f, const std::vector<Bytes>& menuKe
   r.before = std::move(image);
   r.run = RunConversion(menuKeys, source, "img.sta", r.before, prepare, inspect);
   CheckRunEnded(f, r.run);
-  ExpectBytes(f, "the source", source, Scratch::Get().Read("src.txt"));
-  r.after = Scratch::Get().Read("img.sta");
+  ExpectBytes(f, "the source", source, ScratchFile("src.txt"));
+  r.after = ScratchFile("img.sta");
   return r;
 }
 
@@ -333,8 +297,8 @@ inline std::string CheckStage1(const uint8_t* data, size_t size) {
 
   const Run run = RunConversion({"1", "1", "1"}, text, "dst.txt", before);
   CheckRunEnded(f, run);
-  ExpectBytes(f, "the source", text, Scratch::Get().Read("src.txt"));
-  const auto after = Scratch::Get().Read("dst.txt");
+  ExpectBytes(f, "the source", text, ScratchFile("src.txt"));
+  const auto after = ScratchFile("dst.txt");
   if (text.empty() || text.size() > static_cast<size_t>(kLongest)) {
     // Refused (a missing source, a text too long): the destination as it was
     // (created empty when it did not exist).

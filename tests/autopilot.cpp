@@ -51,12 +51,13 @@ Bytes PageRow(const Page& page, int r) {
   return row;
 }
 
-bool ShowsAnomaly(const Page& page) {
-  const Bytes first = Utf8ToCp437(" Faites une copie d'écran.");
+bool PageShows(const Page& page, const Bytes& text) {
   for (int r = 1; r <= kRows; ++r) {
-    if (PageRow(page, r).compare(0, first.size(), first) == 0) return true;
+    if (PageRow(page, r).find(text) != Bytes::npos) return true;
   }
   return false;
 }
+
+bool ShowsAnomaly(const Page& page) { return PageShows(page, Utf8ToCp437(" Faites une copie d'écran.")); }
 
 }  // namespace dai::test

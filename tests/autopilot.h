@@ -23,6 +23,8 @@ bool RunScripted(State& s, const std::vector<Bytes>& script, const Bytes& answer
 // The keys of a typed line: each byte, then Enter.
 std::vector<Bytes> LineKeys(const Bytes& text);
 
+// Whether some row of the page holds `text` (code page 437).
+bool PageShows(const Page& page, const Bytes& text);
 // Whether the page shows the anomaly screen's first text anywhere.
 bool ShowsAnomaly(const Page& page);
 

@@ -7,23 +7,9 @@
 #include <thread>
 
 #include "app/state.h"
+#include "tests/temp_folder.h"
 
 namespace dai::test {
-
-class TempFolder {
- public:
-  TempFolder();
-  ~TempFolder();
-  const std::string& path() const { return path_; }
-  int fd() const { return fd_; }
-  void Write(const std::string& name, std::string_view bytes) const;
-  std::string Read(const std::string& name) const;
-  bool Exists(const std::string& name) const;
-
- private:
-  std::string path_;
-  int fd_ = -1;
-};
 
 class Session {
  public:
