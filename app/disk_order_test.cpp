@@ -28,6 +28,7 @@ struct Case {
   int failAt;               // the write that fails, counted from the conversion's first; 0: none
   std::string after;        // the destination while the page waits
   std::string result;       // a text that shows only once the failing write is done
+  int failReadAt = 0;       // the read that fails, counted as failAt; 0: none
 };
 
 std::string Patched(std::string image, std::initializer_list<std::pair<int32_t, std::string>> pokes) {
@@ -78,6 +79,10 @@ TEST(DiskOrder, WritesReachTheDiskBeforeTheScreenSpeaksOfThem) {
        Patched(withTable, {{0x2002, std::string("\x81\x40\0\0\0", 5)}}), "Appuyez sur une touche"},
       {"type 2, third byte", "x22", variable, "img.sta", withTable, 3,
        Patched(withTable, {{0x2002, std::string("\x81\x40\0", 3)}}), "Appuyez sur une touche"},
+      // A device gone: a read fails while the writes after the first are
+      // held, and those fail too when the anomaly screen flushes them.
+      {"DAI text, a read and then the held writes", "x112", dai, "img.sta", image, 2,
+       Patched(image, {{0x02EE, std::string("A\0", 2)}}), "Vous pouvez", 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -87,6 +92,7 @@ TEST(DiskOrder, WritesReachTheDiskBeforeTheScreenSpeaksOfThem) {
     s.Start();
     s.Type(c.keys);
     s.files.FailWrite(c.failAt);
+    s.files.FailRead(c.failReadAt);
     s.Type("src.txt\r" + c.destination + "\r");
     if (c.failAt == 0) {
       EXPECT_TRUE(Shows(s, c.result));

@@ -45,7 +45,16 @@ void RunConverter(State& s) {
       // error too.
       anomaly = true;
     }
-    if (anomaly) AnomalyScreen(s);
+    if (anomaly) {
+      // The screen's first output would flush the writes still held; when
+      // those fail too (a device gone), the anomaly being reported is the
+      // one to show, and the file keeps what reached it.
+      try {
+        s.files.Flush();
+      } catch (const PlatformError&) {
+      }
+      AnomalyScreen(s);
+    }
     EndTheRun(s);
   } catch (const RunAborted&) {
     // Ended from the console: the files are closed and nothing else runs.

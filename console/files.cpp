@@ -24,7 +24,10 @@ constexpr size_t kRunMax = 1 << 17;
 
 [[noreturn]] void Fail(ErrorNumber number, const std::string& what) { throw PlatformError(number, what); }
 
-bool Refused(int err) { return err == EACCES || err == EPERM || err == EROFS; }
+// The answers of an open that the file, its folder or the file system refuse
+// (permission bits, an append-only or immutable file, a read-only mount, a
+// running executable), as opposed to a name that cannot be opened at all.
+bool Refused(int err) { return err == EACCES || err == EPERM || err == EROFS || err == ETXTBSY; }
 
 ErrorNumber OpenErrorNumber(int err) {
   switch (err) {
@@ -215,7 +218,7 @@ BinaryFile& FileTable::Get(int number) {
   return *files_[number - 1];
 }
 
-void FileTable::Open(const Bytes& name, int number) {
+Opened FileTable::Open(const Bytes& name, int number, bool mustWrite) {
   if (number < 1 || number > 2) Fail(ErrorNumber::kBadFileNameOrNumber, "bad file number");
   if (files_[number - 1]) Fail(ErrorNumber::kFileAlreadyOpen, "file already open");
   if (name.empty()) Fail(ErrorNumber::kBadFileName, "empty file name");
@@ -226,19 +229,32 @@ void FileTable::Open(const Bytes& name, int number) {
   const std::string path = Cp437ToUtf8(name);
   // Non-blocking, so that a pipe or a device is found without waiting on it.
   constexpr int kFlags = O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+  auto open = [&](int flags) {
+    if (refuseCreatingExisting_ && (flags & O_CREAT) && ::faccessat(folderFd_, path.c_str(), F_OK, 0) == 0) {
+      errno = EACCES;
+      return -1;
+    }
+    return ::openat(folderFd_, path.c_str(), flags | kFlags, 0666);
+  };
   bool readable = true, writable = true;
-  int fd = ::openat(folderFd_, path.c_str(), O_RDWR | O_CREAT | kFlags, 0666);
-  if (fd < 0 && Refused(errno)) {
-    const int refused = errno;
+  // An existing file is never opened with O_CREAT: in a sticky folder the
+  // system refuses that for another user's file that plain O_RDWR opens.
+  int fd = open(O_RDWR);
+  bool created = false;
+  if (fd < 0 && errno == ENOENT) {
+    fd = open(O_RDWR | O_CREAT | O_EXCL);
+    created = fd >= 0;
+    // A dangling link, whose target is then created as the name would be.
+    if (fd < 0 && errno == EEXIST) fd = open(O_RDWR | O_CREAT);
+    if (fd < 0 && Refused(errno)) return Opened::kCreateRefused;
+  } else if (fd < 0 && Refused(errno)) {
     writable = false;
-    fd = ::openat(folderFd_, path.c_str(), O_RDONLY | kFlags);
+    fd = open(O_RDONLY);
     if (fd < 0 && Refused(errno)) {
       readable = false;
       writable = true;
-      fd = ::openat(folderFd_, path.c_str(), O_WRONLY | kFlags);
+      fd = open(O_WRONLY);
     }
-    // A missing file that could not be created: the refusal is the error.
-    if (fd < 0 && errno == ENOENT) errno = refused;
   }
   if (fd < 0) Fail(OpenErrorNumber(errno), std::strerror(errno));
   struct stat st;
@@ -247,6 +263,10 @@ void FileTable::Open(const Bytes& name, int number) {
     ::close(fd);
     Fail(ErrorNumber::kPathFileAccessError, "not a regular file");
   }
+  if (mustWrite && !writable) {
+    ::close(fd);
+    return Opened::kWriteRefused;
+  }
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   // The same file under both numbers shares one cache, so that each number
   // sees what the other wrote.
@@ -254,9 +274,25 @@ void FileTable::Open(const Bytes& name, int number) {
   if (other && other->Is(st)) {
     ::close(fd);
     files_[number - 1] = other;
-    return;
+    return Opened::kYes;
   }
   files_[number - 1] = std::make_shared<BinaryFile>(fd, readable, writable, st);
+  if (created) createdPaths_[number - 1] = path;
+  return Opened::kYes;
+}
+
+void FileTable::Discard(int number) {
+  BinaryFile& file = Get(number);
+  std::string path = std::move(createdPaths_[number - 1]);
+  createdPaths_[number - 1].clear();
+  // Only the file this table created, still empty and still under its name.
+  struct stat st;
+  const bool remove = !path.empty() && file.Length() == 0 &&
+                      ::fstatat(folderFd_, path.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && file.Is(st) &&
+                      st.st_size == 0;
+  const bool shared = files_[0] == files_[1];
+  files_[number - 1].reset();
+  if (remove && !shared) ::unlinkat(folderFd_, path.c_str(), 0);
 }
 
 bool FileTable::SameFile(const Bytes& a, const Bytes& b) const {
@@ -264,22 +300,6 @@ bool FileTable::SameFile(const Bytes& a, const Bytes& b) const {
   if (::fstatat(folderFd_, Cp437ToUtf8(a).c_str(), &sa, 0) != 0) return false;
   if (::fstatat(folderFd_, Cp437ToUtf8(b).c_str(), &sb, 0) != 0) return false;
   return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-}
-
-NameAccess FileTable::Access(const Bytes& name) const {
-  const std::string path = Cp437ToUtf8(name);
-  struct stat st;
-  if (::fstatat(folderFd_, path.c_str(), &st, 0) == 0) {
-    // Checked for the effective user, as the open will be.
-    const bool refused = ::faccessat(folderFd_, path.c_str(), W_OK, AT_EACCESS) != 0 && Refused(errno);
-    return refused && S_ISREG(st.st_mode) ? NameAccess::kReadOnly : NameAccess::kWritable;
-  }
-  if (errno != ENOENT) return NameAccess::kWritable;
-  const size_t slash = path.rfind('/');
-  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-  if (::faccessat(folderFd_, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0) return NameAccess::kCreatable;
-  // A folder that does not exist is the open's to report.
-  return Refused(errno) ? NameAccess::kNotCreatable : NameAccess::kWritable;
 }
 
 namespace {
@@ -292,6 +312,7 @@ int64_t Offset(int32_t position) {
 int16_t FileTable::Read16(int number, int32_t position) {
   BinaryFile& file = Get(number);
   const int64_t at = Offset(position);
+  if (++reads_ == failReadAt_) Fail(ErrorNumber::kDeviceIoError, "input/output error (test)");
   const uint16_t value = static_cast<uint16_t>(file.ReadByte(at) | (file.ReadByte(at + 1) << 8));
   return static_cast<int16_t>(value);
 }
@@ -352,6 +373,8 @@ void FileTable::CloseAll() {
   const auto failure = FlushEach(files_);
   files_[0].reset();
   files_[1].reset();
+  createdPaths_[0].clear();
+  createdPaths_[1].clear();
   if (failure) std::rethrow_exception(failure);
 }
 

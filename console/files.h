@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "console/cp437.h"
 
@@ -19,12 +20,11 @@ namespace dai {
 
 class BinaryFile;
 
-// What opening a name would find, learned without opening or creating it.
-enum class NameAccess {
-  kWritable,      // a file that can be written, or a name the open must judge
-  kReadOnly,      // a file whose writing is refused
-  kCreatable,     // no such file; its folder lets it be created
-  kNotCreatable,  // no such file; its folder refuses new files
+// How an open ended.
+enum class Opened {
+  kYes,            // open, for reading and writing or as far as the file allows
+  kWriteRefused,   // to be written, and the system lets it be read only: not opened
+  kCreateRefused,  // missing, and the system refuses to create it: not opened
 };
 
 class FileTable {
@@ -36,10 +36,17 @@ class FileTable {
   FileTable(const FileTable&) = delete;
   FileTable& operator=(const FileTable&) = delete;
 
-  // Opens for reading and writing, else reading only, else writing only; a
-  // missing file is created empty. The name is code page 437 text. Never
-  // waits: what is not a plain file (a pipe, a device) is refused.
-  void Open(const Bytes& name, int number);
+  // Opens an existing file as it is and creates only a missing one, empty;
+  // the open's own answer decides, nothing is predicted. A file the system
+  // will not open for reading and writing is opened for reading only,
+  // failing that for writing only; with `mustWrite`, one that could only be
+  // read is not opened at all. The name is code page 437 text. Never waits:
+  // what is not a plain file (a pipe, a device) is refused.
+  Opened Open(const Bytes& name, int number, bool mustWrite = false);
+  // Closes file `number`; when this table's open created it and it is still
+  // empty, it is removed again, so that a refused conversion leaves nothing
+  // behind.
+  void Discard(int number);
   int16_t Read16(int number, int32_t position);
   void Write16(int number, int32_t position, int16_t value);
   void Write32(int number, int32_t position, int32_t value);
@@ -55,20 +62,29 @@ class FileTable {
   // True when both names exist and denote one file (a link, a path prefix,
   // a file system that ignores case). Opens and creates nothing.
   bool SameFile(const Bytes& a, const Bytes& b) const;
-  NameAccess Access(const Bytes& name) const;
 
   // Tests: the `n`th write from now (1 is the next) and those after it are
   // lost as on a full disk, and the flush that would write them reports it;
   // the writes before it reach the disk. 0: no write fails.
   void FailWrite(int64_t n) { failAt_ = n > 0 ? writes_ + n : 0; }
+  // Tests: the `n`th read from now fails as on a device that has gone.
+  void FailRead(int64_t n) { failReadAt_ = n > 0 ? reads_ + n : 0; }
+  // Tests: an open that may create a file is refused when the file exists,
+  // as the system refuses it for another user's file in a sticky folder
+  // (fs.protected_regular).
+  void RefuseCreatingExistingFiles() { refuseCreatingExisting_ = true; }
 
  private:
   BinaryFile& Get(int number);
   void Write(int number, int32_t position, const uint8_t* bytes, int n);
   int folderFd_;
   std::shared_ptr<BinaryFile> files_[2];  // one object when both name one file
+  std::string createdPaths_[2];           // the name of a file its open created
   int64_t writes_ = 0;
   int64_t failAt_ = 0;
+  int64_t reads_ = 0;
+  int64_t failReadAt_ = 0;
+  bool refuseCreatingExisting_ = false;
 };
 
 }  // namespace dai

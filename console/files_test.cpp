@@ -3,13 +3,16 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 
 #include "console/platform_error.h"
@@ -439,7 +442,9 @@ TEST(Files, OpenFallsBackToReadOnlyThenWriteOnly) {
     }
     files.CloseAll();
     check(ErrorOf([&] { files.Open("none.txt", 1); }) == kPathFileAccessError, "unreadable, unwritable file");
-    check(ErrorOf([&] { files.Open("locked/new.txt", 1); }) == kPathFileAccessError,
+    Opened opened = Opened::kYes;
+    check(ErrorOf([&] { opened = files.Open("locked/new.txt", 1); }) == 0 && opened == Opened::kCreateRefused &&
+              !files.IsOpen(1),
           "new file in a folder that refuses it");
     check(ErrorOf([&] { files.Open("locked/in.txt", 1); }) == 0, "writable file in a locked folder");
     if (files.IsOpen(1)) files.Write16(1, 3, 0x0021);
@@ -486,39 +491,80 @@ TEST(Files, PipesAndDevicesAreRefusedWithoutWaiting) {
   });
 }
 
-// What opening would find, told without opening or creating anything.
-TEST(Files, AccessTellsWhatOpeningWouldFind) {
+// The open decides what may be written: an existing file is opened without
+// O_CREAT (the seam refuses O_CREAT on an existing file, as a sticky folder
+// does for another user's file), only a missing one is created, and what the
+// system refuses comes back as the refusal, with nothing created. As an
+// ordinary user; the append-only file needs root to be made.
+TEST(Files, TheOpenDecidesWhatMayBeWritten) {
   TempFolder folder;
-  folder.Write("rw.sta", "x");
-  folder.Write("ro.sta", "x");
-  ASSERT_EQ(::fchmodat(folder.fd(), "rw.sta", 0666, 0), 0);
+  ASSERT_EQ(::mkdirat(folder.fd(), "sticky", 0777), 0);
+  for (const char* name : {"rw.sta", "ro.sta", "sticky/theirs.sta", "append.sta"}) {
+    folder.Write(name, "x");
+    ASSERT_EQ(::fchmodat(folder.fd(), name, 0666, 0), 0);
+  }
+  ASSERT_EQ(::fchmodat(folder.fd(), "sticky", 01777, 0), 0);
   ASSERT_EQ(::fchmodat(folder.fd(), "ro.sta", 0444, 0), 0);
   ASSERT_EQ(::mkdirat(folder.fd(), "locked", 0777), 0);
   folder.Write("locked/in.sta", "in");
   ASSERT_EQ(::fchmodat(folder.fd(), "locked/in.sta", 0666, 0), 0);
   ASSERT_EQ(::fchmodat(folder.fd(), "locked", 0555, 0), 0);
+  ASSERT_EQ(::symlinkat("locked/gone.sta", folder.fd(), "dangling.sta"), 0);
+  ASSERT_EQ(::symlinkat("made.sta", folder.fd(), "link.sta"), 0);
+  // A running executable cannot be written.
+  std::ifstream sleep("/bin/sleep", std::ios::binary);
+  folder.Write("busy.sta", std::string(std::istreambuf_iterator<char>(sleep), {}));
+  ASSERT_EQ(::fchmodat(folder.fd(), "busy.sta", 0755, 0), 0);
+  const pid_t busy = ::fork();
+  if (busy == 0) {
+    ::execl((folder.path() + "/busy.sta").c_str(), "sleep", "30", nullptr);
+    ::_exit(127);
+  }
+  // Append-only, where this user and file system can make it so.
+  const bool appendOnly = folder.SetAppendOnly("append.sta", true);
+
   AsOrdinaryUser(folder, [&] {
+    constexpr int kYes = static_cast<int>(Opened::kYes);
+    constexpr int kWriteRefused = static_cast<int>(Opened::kWriteRefused);
+    constexpr int kCreateRefused = static_cast<int>(Opened::kCreateRefused);
     const struct {
       const char* name;
-      NameAccess access;
+      int result;  // an Opened, or minus the error number raised
     } cases[] = {
-        {"rw.sta", NameAccess::kWritable},
-        {"ro.sta", NameAccess::kReadOnly},
-        {"new.sta", NameAccess::kCreatable},
-        {"locked/new.sta", NameAccess::kNotCreatable},
-        {"locked/in.sta", NameAccess::kWritable},
-        {"nodir/new.sta", NameAccess::kWritable},  // the open reports it
-        {"locked", NameAccess::kWritable},         // a folder: the open refuses it
+        {"rw.sta", kYes},
+        {"ro.sta", kWriteRefused},
+        {"busy.sta", kWriteRefused},
+        {"append.sta", appendOnly ? kWriteRefused : kYes},
+        {"sticky/theirs.sta", kYes},
+        {"new.sta", kYes},
+        {"link.sta", kYes},
+        {"locked/in.sta", kYes},
+        {"locked/new.sta", kCreateRefused},
+        {"dangling.sta", kCreateRefused},
+        {"nodir/new.sta", -kPathNotFound},
+        {"locked", -kPathFileAccessError},  // a folder
     };
     std::string failed;
     FileTable files(folder.fd());
+    files.RefuseCreatingExistingFiles();
     for (const auto& c : cases) {
-      if (files.Access(c.name) != c.access) failed += std::string(c.name) + "; ";
+      int result = 0;
+      if (const int error = ErrorOf([&] { result = static_cast<int>(files.Open(c.name, 2, true)); })) result = -error;
+      if (result != c.result) failed += std::string(c.name) + " gave " + std::to_string(result) + "; ";
+      // Only a file open for writing is held.
+      if (files.IsOpen(2) != (result == kYes)) failed += std::string(c.name) + " held; ";
+      files.CloseAll();
     }
     return failed;
   });
-  EXPECT_FALSE(folder.Exists("new.sta"));
+  ::kill(busy, SIGKILL);
+  ::waitpid(busy, nullptr, 0);
+  if (appendOnly) folder.SetAppendOnly("append.sta", false);
+  EXPECT_TRUE(folder.Exists("new.sta"));
+  EXPECT_TRUE(folder.Exists("made.sta"));
   EXPECT_FALSE(folder.Exists("locked/new.sta"));
+  EXPECT_FALSE(folder.Exists("locked/gone.sta"));
+  for (const char* name : {"ro.sta", "append.sta", "sticky/theirs.sta", "rw.sta"}) EXPECT_EQ(folder.Read(name), "x");
 }
 
 }  // namespace

@@ -23,13 +23,11 @@ void ConvertWindowsText(State& s) {
     WaitForKey(s);
     return;
   }
-  if (RefuseProtectedDestination(s)) return;
-
   s.CrLfWord = 0x0A0D;
   s.CrWord = 0x000D;
   s.LfPending = 0;
   s.LineCount = 0;
-  OpenFilePair(s);
+  if (!OpenFilePairOrRefuse(s)) return;
   ReportMissingFiles(s);
   if (!s.LastKey.empty()) return;
   if (RefuseLongSource(s)) return;

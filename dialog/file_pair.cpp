@@ -7,27 +7,40 @@ namespace dai {
 
 using namespace literals;
 
-void OpenFilePair(State& s) {
-  // A missing source that its folder will not let be created stays unopened:
-  // it is reported as missing like an empty one.
-  if (s.files.Access(s.SourceName) != NameAccess::kNotCreatable) s.files.Open(s.SourceName, 1);
-  s.files.Open(s.DestinationName, 2);
+Opened OpenFilePair(State& s) {
+  // A missing source that cannot be created stays unopened: it is reported
+  // missing like an empty one.
+  s.files.Open(s.SourceName, 1);
+  const Opened destination = s.files.Open(s.DestinationName, 2, true);
+  // A refused destination leaves nothing behind: a source created a moment
+  // ago goes again.
+  if (destination != Opened::kYes && s.files.IsOpen(1)) s.files.Discard(1);
+  return destination;
 }
 
-bool RefuseProtectedDestination(State& s) {
-  const NameAccess access = s.files.Access(s.DestinationName);
-  if (access != NameAccess::kReadOnly && access != NameAccess::kNotCreatable) return false;
+void ReopenFilePair(State& s) {
+  if (OpenFilePair(s) != Opened::kYes) {
+    throw PlatformError(ErrorNumber::kPermissionDenied, "the image can no longer be written");
+  }
+}
+
+bool OpenFilePairOrRefuse(State& s) {
+  const Opened opened = OpenFilePair(s);
+  if (opened == Opened::kYes) return true;
+  // Each screen writes its refusals in its own way: the transfers' start in
+  // lower case.
+  const Bytes error = s.ConversionKind >= 3 ? " erreur, le fichier " : " Erreur, le fichier ";
   Console& con = s.console;
   con.Locate(s.OutputRow, 1);
-  if (access == NameAccess::kReadOnly) {
-    con.PrintLine(" Erreur, le fichier " + s.DestinationName + " est protégé en écriture."_cp);
+  if (opened == Opened::kWriteRefused) {
+    con.PrintLine(error + s.DestinationName + " est protégé en écriture."_cp);
   } else {
-    con.PrintLine(" Erreur, le fichier " + s.DestinationName + " ne peut pas être créé :"_cp);
+    con.PrintLine(error + s.DestinationName + " ne peut pas être créé :"_cp);
     con.PrintLine(" le répertoire est protégé en écriture."_cp);
   }
   con.PrintLine(" Aucun fichier n'a été modifié."_cp);
   WaitForKey(s);
-  return true;
+  return false;
 }
 
 void ReportMissingFiles(State& s) {
@@ -58,8 +71,7 @@ void ReportMissingFiles(State& s) {
 
 bool AskAndOpenFiles(State& s) {
   AskFileNames(s);
-  if (RefuseProtectedDestination(s)) return false;
-  OpenFilePair(s);
+  if (!OpenFilePairOrRefuse(s)) return false;
   ReportMissingFiles(s);
   return s.LastKey.empty();
 }

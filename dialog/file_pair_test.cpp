@@ -127,11 +127,14 @@ TEST(FilePair, RefusedNameFails) {
   }
 }
 
-// A destination that cannot be written is refused before anything is opened,
-// so that nothing is written, emptied or created, the source included; a
-// missing source that cannot be created is reported missing. Run as an
-// ordinary user, whom permission bits stop.
-TEST(FilePair, ProtectedFilesAreRefusedBeforeAnythingIsOpened) {
+// A destination that the system will not let be written is refused by its
+// open, before anything is written, emptied or created, the source included;
+// in the transfer screens the refusal starts in lower case, as theirs do. A
+// missing source that cannot be created is reported missing; another user's
+// file in a sticky folder converts (the seam refuses O_CREAT on an existing
+// file, as the system does there). Run as an ordinary user, whom permission
+// bits stop; the append-only image needs root to be made.
+TEST(FilePair, ProtectedFilesAreRefusedByTheirOpen) {
   const struct {
     const char* what;
     const char* keys;  // from the title screen to the first name
@@ -145,13 +148,25 @@ TEST(FilePair, ProtectedFilesAreRefusedBeforeAnythingIsOpened) {
       {"stage 2, no source", "x112", "none.txt", "ro.sta",
        {" Erreur, le fichier ro.sta est protégé en écriture.", " Aucun fichier n'a été modifié."}, " écran 11b"},
       {"type 1", "x23", "a.txt", "ro.sta",
-       {" Erreur, le fichier ro.sta est protégé en écriture.", " Aucun fichier n'a été modifié."}, " écran 12"},
+       {" erreur, le fichier ro.sta est protégé en écriture.", " Aucun fichier n'a été modifié."}, " écran 12"},
+      {"append-only image", "x21", "a.txt", "ap.sta",
+       {" erreur, le fichier ap.sta est protégé en écriture.", " Aucun fichier n'a été modifié."}, " écran 12"},
       {"new file in a locked folder", "x21", "a.txt", "lk/new.sta",
-       {" Erreur, le fichier lk/new.sta ne peut pas être créé :", " le répertoire est protégé en écriture.",
+       {" erreur, le fichier lk/new.sta ne peut pas être créé :", " le répertoire est protégé en écriture.",
         " Aucun fichier n'a été modifié."},
        " écran 12"},
+      {"no source, new file in a locked folder", "x112", "none.txt", "lk/new.sta",
+       {" Erreur, le fichier lk/new.sta ne peut pas être créé :", " le répertoire est protégé en écriture.",
+        " Aucun fichier n'a été modifié."},
+       " écran 11b"},
+      {"dangling link into a locked folder", "x112", "a.txt", "dl.sta",
+       {" Erreur, le fichier dl.sta ne peut pas être créé :", " le répertoire est protégé en écriture.",
+        " Aucun fichier n'a été modifié."},
+       " écran 11b"},
       {"missing source in a locked folder", "x122", "lk/none.txt", "lk/in.sta",
        {"", " le fichier lk/none.txt est inexistant", " dans le répertoire de cet exécutable."}, " écran 11b"},
+      {"another user's file in a sticky folder", "x111", "a.txt", "st/dai.txt", {"", "", "", "", "  0  ligne traitée."},
+       " écran 11b"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -159,12 +174,22 @@ TEST(FilePair, ProtectedFilesAreRefusedBeforeAnythingIsOpened) {
     s.folder.Write("a.txt", "source");
     s.folder.Write("ro.txt", "old text");
     s.folder.Write("ro.sta", "old image");
+    s.folder.Write("ap.sta", "old image");
     ASSERT_EQ(::mkdirat(s.folder.fd(), "lk", 0777), 0);
+    ASSERT_EQ(::mkdirat(s.folder.fd(), "st", 0777), 0);
     s.folder.Write("lk/in.sta", "image");
+    s.folder.Write("st/dai.txt", "old text");
+    ASSERT_EQ(::symlinkat("lk/gone.sta", s.folder.fd(), "dl.sta"), 0);
     ASSERT_EQ(::fchmodat(s.folder.fd(), "lk/in.sta", 0666, 0), 0);
+    ASSERT_EQ(::fchmodat(s.folder.fd(), "st/dai.txt", 0666, 0), 0);
+    ASSERT_EQ(::fchmodat(s.folder.fd(), "ap.sta", 0666, 0), 0);
     ASSERT_EQ(::fchmodat(s.folder.fd(), "ro.txt", 0444, 0), 0);
     ASSERT_EQ(::fchmodat(s.folder.fd(), "ro.sta", 0444, 0), 0);
     ASSERT_EQ(::fchmodat(s.folder.fd(), "lk", 0555, 0), 0);
+    ASSERT_EQ(::fchmodat(s.folder.fd(), "st", 01777, 0), 0);
+    const bool appendOnly = s.folder.SetAppendOnly("ap.sta", true);
+    if (std::string(c.destination) == "ap.sta" && !appendOnly) continue;  // not here
+    s.files.RefuseCreatingExistingFiles();
     AsOrdinaryUser(s.folder, [&] {
       std::string failed;
       auto expect = [&](const std::string& got, const std::string& want) {
@@ -180,14 +205,18 @@ TEST(FilePair, ProtectedFilesAreRefusedBeforeAnythingIsOpened) {
       expect(s.Row(1), c.menu);
       return failed;
     });
+    if (appendOnly) s.folder.SetAppendOnly("ap.sta", false);
     ASSERT_EQ(::fchmodat(s.folder.fd(), "lk", 0755, 0), 0);
     EXPECT_EQ(s.folder.Read("a.txt"), "source");
     EXPECT_EQ(s.folder.Read("ro.txt"), "old text");
     EXPECT_EQ(s.folder.Read("ro.sta"), "old image");
+    EXPECT_EQ(s.folder.Read("ap.sta"), "old image");
     EXPECT_EQ(s.folder.Read("lk/in.sta"), "image");
+    EXPECT_EQ(s.folder.Read("st/dai.txt"), std::string(c.destination) == "st/dai.txt" ? Bytes("source\0", 7) : "old text");
     EXPECT_FALSE(s.folder.Exists("none.txt"));
     EXPECT_FALSE(s.folder.Exists("lk/none.txt"));
     EXPECT_FALSE(s.folder.Exists("lk/new.sta"));
+    EXPECT_FALSE(s.folder.Exists("lk/gone.sta"));
   }
 }
 

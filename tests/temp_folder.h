@@ -20,6 +20,9 @@ class TempFolder {
   std::string Read(const std::string& name) const;
   bool Exists(const std::string& name) const;
   void Remove(const std::string& name) const;
+  // Sets or clears a file's append-only flag; false where this user or file
+  // system cannot.
+  bool SetAppendOnly(const std::string& name, bool on) const;
 
  private:
   std::string path_;

@@ -75,7 +75,7 @@ void TransferBasicProgram(State& s) {
   con.PrintLine("   fin : " + HexText32(s.BlockDestination + programLength));
 
   // The variable table, right after it.
-  OpenFilePair(s);
+  ReopenFilePair(s);
   s.ReadPosition = Wrap16(s.ReadPosition - 1);
   ReadBlockLength(s);
   s.VariableTableEnd = s.VariableTableStart + s.BlockLength - 1;
@@ -83,7 +83,7 @@ void TransferBasicProgram(State& s) {
   CopyBlockToImage(s);
 
   // The five pointers, each 4-byte write covering the lower half of the next.
-  OpenFilePair(s);
+  ReopenFilePair(s);
   s.files.Write32(2, ImagePosition(s, s.BasicAreaStartPointer), s.BasicAreaStart);
   s.files.Write32(2, ImagePosition(s, s.BasicAreaSizePointer), s.BasicAreaSize);
   s.files.Write32(2, ImagePosition(s, s.BasicProgramStartPointer), s.BasicProgramStart);

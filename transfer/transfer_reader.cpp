@@ -76,6 +76,10 @@ bool RefuseBadBlock(State& s, int32_t lengthAt, int32_t length, const Bytes& con
     RefuseConversion(s, {" erreur, un bloc du fichier dépasse 32767 octets."_cp});
     return true;
   }
+  // A file that ends between the length's two bytes would read a length
+  // whose low byte is 0; one that ends before them reads 0, as it may.
+  const Bytes where = " à la longueur "_cp + content + ".";
+  if (s.files.Length(1) == lengthAt && RefuseCutShort(s, lengthAt + 1, lengthAt + 1, where)) return true;
   // The framing byte after the data is never read, so a file may end without it.
   return RefuseCutShort(s, lengthAt + 3, lengthAt + 2 + length, " à la fin "_cp + content + ".");
 }

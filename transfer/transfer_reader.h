@@ -29,7 +29,7 @@ void CopyBlockToImage(State& s);
 int16_t PeekBlockLength(State& s, int32_t position);
 // A block that cannot be copied whole is refused before anything is
 // written: a length of 0x8000 or more, which BlockLength holds as negative,
-// or data that runs past the end of a file cut short, whose missing bytes
+// or a file cut short inside the length or the data, whose missing bytes
 // would read as 0. `lengthAt` is the position of the block's length field,
 // `content` what the block holds ("du programme"). True after the refusal.
 bool RefuseBadBlock(State& s, int32_t lengthAt, int32_t length, const Bytes& content);

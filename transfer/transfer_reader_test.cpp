@@ -206,10 +206,10 @@ TEST(TransferReader, NameLine) {
 // Transfer files cut short, of each type, at the places that matter. A name,
 // a load address, a type byte, a program length or data that runs past the
 // end of the file is refused before anything is written, a name in place of
-// its line; a cut that leaves all of them in the file (the framing byte after
-// the data gone, or the length of a block 3 whose missing low byte reads as 0
-// and declares nothing past the end) gives the screen and the image of the
-// conversion of a whole file. Block 2's length field of types 1 and 2 is
+// its line, and so is a file that ends between the two bytes of a length; a
+// cut that leaves all of them in the file (the framing byte after the data
+// gone, or the file ending where block 3 would start) gives the screen and
+// the image of the conversion of a whole file. Block 2's length field of types 1 and 2 is
 // never read, so what it declares is never missing.
 TEST(TransferReader, FilesCutShort) {
   // One image for the three types: the variable table holds the entry of the
@@ -244,9 +244,9 @@ TEST(TransferReader, FilesCutShort) {
       {"type 0, inside the table", "1", cut(basic, 3), {incomplete + " 2 octets", " à la fin de la table des variables."}},
       {"type 0, inside the table's length, high byte 1", "1",
        cut(TransferFile('0', "P", {Block("abcdef"), Block(std::string(256, 't'))}), 259),
-       {incomplete + " 256 octets", " à la fin de la table des variables."}},
-      {"type 0, inside the table's length, high byte 0", "1", cut(basic, 7), {},
-       TransferFile('0', "P", {Block("abcdef")})},
+       {incomplete + " 1 octet", " à la longueur de la table des variables."}},
+      {"type 0, inside the table's length, high byte 0", "1", cut(basic, 7),
+       {incomplete + " 1 octet", " à la longueur de la table des variables."}},
       {"type 0, after the program's data", "1", cut(basic, 9), {}, TransferFile('0', "P", {Block("abcdef")})},
       {"type 0, before the last framing byte", "1", cut(basic, 1), {}, basic},
       {"type 1, inside the load address", "3", cut(machine, 22),
@@ -256,7 +256,9 @@ TEST(TransferReader, FilesCutShort) {
       // 16 code bytes declared, 4 held: nothing of it is written.
       {"type 1, inside the code", "3", cut(machine, 13), {incomplete + " 12 octets", " à la fin du programme."}},
       {"type 1, one byte missing", "3", cut(machine, 2), {incomplete + " 1 octet", " à la fin du programme."}},
-      {"type 1, inside the code's length", "3", cut(machine, 19), {},
+      {"type 1, inside the code's length", "3", cut(machine, 19),
+       {incomplete + " 1 octet", " à la longueur du programme."}},
+      {"type 1, right after the load address", "3", cut(machine, 20), {},
        TransferFile('1', "MC", {Block(Address(0x0400))})},
       {"type 1, before the last framing byte", "3", cut(machine, 1), {}, machine},
       {"type 1, block 2 declaring 300 bytes", "3",
@@ -265,8 +267,10 @@ TEST(TransferReader, FilesCutShort) {
       {"type 2, before the type byte", "2", cut(variable, 9), {incomplete + " 1 octet", " au type de la variable."}},
       {"type 2, inside the data", "2", cut(variable, 3),
        {" type FPT", incomplete + " 2 octets", " à la fin des données de la variable."}},
-      {"type 2, inside the data's length", "2", cut(variable, 6), {},
-       TransferFile('2', "AB", {Block(std::string(1, '\0')), Block("")})},
+      {"type 2, inside the data's length", "2", cut(variable, 6),
+       {" type FPT", incomplete + " 1 octet", " à la longueur des données de la variable."}},
+      {"type 2, right after the type byte", "2", cut(variable, 7), {},
+       TransferFile('2', "AB", {Block(std::string(1, '\0'))})},
       {"type 2, before the last framing byte", "2", cut(variable, 1), {}, variable},
       {"type 2, block 2 declaring 300 bytes", "2",
        cut(TransferFile('2', "AB", {Block(std::string(1, '\0'), 300), Block("xyz")}), 1), {}, variable},

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Files a user may have that the converter cannot write or read, in the real
 # executable ($1) under tmux, run as an ordinary user (root opens every file):
-# a read-only image is refused with the image left as it is and the run going
-# on; a pipe named as the source ends the run on the anomaly screen at once
+# a read-only image, and an append-only one where root can make it, are
+# refused with the image left as it is and the run going on; another user's
+# image in a sticky folder converts where the system guards such folders
+# (fs.protected_regular, which refuses O_CREAT there); a pipe named as the source ends the run on the anomaly screen at once
 # instead of waiting on it. Then, under a file size limit, a write that fails
 # is reported on the anomaly screen (the converter is not killed by the
 # limit's signal) and the terminal is left usable.
@@ -20,6 +22,19 @@ chmod 0444 ro.sta
 cp ro.sta want.sta
 mkfifo -m 0444 pipe.txt
 chmod 0644 prog.txt
+synthetic_image ap.sta 16
+chmod 0666 ap.sta
+append_only=""
+[[ "$(id -u)" == 0 ]] && chattr +a ap.sta 2>/dev/null && append_only=yes
+trap 'chattr -a "$folder/ap.sta" 2>/dev/null || true; tmux_cleanup' EXIT
+sticky=""
+if [[ "$(id -u)" == 0 && "$(cat /proc/sys/fs/protected_regular 2>/dev/null || echo 0)" != 0 ]]; then
+  mkdir -m 1777 st
+  synthetic_image st/th.sta 16
+  chown daemon st/th.sta
+  chmod 0666 st/th.sta
+  sticky=yes
+fi
 
 tmux_start LANG=C.UTF-8 LC_ALL=C.UTF-8 $as_user
 
@@ -36,6 +51,29 @@ expect_row 15 " Aucun fichier n'a été modifié."
 keys x
 wait_row_is 1 " écran 11b"
 same_bytes ro.sta want.sta
+
+if [[ -n "$append_only" ]]; then
+  cp ap.sta want-ap.sta
+  keys 2
+  wait_row_is 1 " écran 9"
+  line prog.txt
+  line ap.sta
+  wait_row_is 16 " Appuyez sur une touche pour continuer..."
+  expect_row 14 " Erreur, le fichier ap.sta est protégé en écriture."
+  keys x
+  wait_row_is 1 " écran 11b"
+  same_bytes ap.sta want-ap.sta
+fi
+
+if [[ -n "$sticky" ]]; then
+  keys 2
+  wait_row_is 1 " écran 9"
+  line prog.txt
+  line st/th.sta
+  wait_row_is 18 " Vous pouvez récupérer st/th.sta dans MESS."
+  keys x
+  wait_row_is 1 " écran 11b"
+fi
 
 # Stage 1 from the pipe: refused at the open, without waiting on it.
 keys 1
