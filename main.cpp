@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdlib>
 #include <string>
 
 #include "app/run_frame.h"
@@ -26,8 +27,14 @@ int main() {
   dai::FileTable files;
   dai::State state(console, files);
   auto converter = [&state] { dai::RunConverter(state); };
-  if (dai::WindowDisplayAvailable()) {
-    const int code = dai::RunWindowFrontEnd(console, converter);
+  // A window system announces its display to the programs of its session.
+  auto variable = [](const char* name) {
+    const char* value = std::getenv(name);
+    return std::string(value != nullptr ? value : "");
+  };
+  const dai::Displays displays{variable("DISPLAY"), variable("WAYLAND_DISPLAY")};
+  if (dai::WindowDisplayAvailable(displays)) {
+    const int code = dai::RunWindowFrontEnd(displays, console, converter);
     if (code != dai::kNoWindow) return code;
   }
   return dai::RunTerminalFrontEnd(console, converter);

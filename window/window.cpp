@@ -5,10 +5,11 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <exception>
+#include <string>
 #include <string_view>
 #include <system_error>
 #include <thread>
@@ -39,6 +40,63 @@ bool Windowed(const char* driver) {
     if (SameName(driver, bare)) return false;
   }
   return true;
+}
+
+// The video drivers of the session's displays, in SDL's own order (X11
+// first, as a desktop that has both is used to). Named, they are the only
+// ones SDL tries: it neither falls back on a driver that shows nothing nor
+// lets a library of a system that is not there write on stderr.
+std::string SessionDrivers(const Displays& displays) {
+  std::string drivers;
+  if (!displays.x11.empty()) drivers = "x11";
+  if (!displays.wayland.empty()) drivers += drivers.empty() ? "wayland" : ",wayland";
+  return drivers;
+}
+
+// What a driver draws on, named for the user.
+std::string Screen(const Displays& displays, std::string_view driver) {
+  std::string screen;
+  std::string_view display;
+  if (SameName(driver, "x11")) {
+    screen = "l'écran X11";
+    display = displays.x11;
+  } else if (SameName(driver, "wayland")) {
+    screen = "l'écran Wayland";
+    display = displays.wayland;
+  } else {
+    screen = "le pilote vidéo";
+    display = driver;
+  }
+  if (!display.empty()) (screen += ' ') += display;
+  return screen;
+}
+
+// Why no window opened, to follow "la fenêtre ne s'ouvre pas": `drivers` is
+// the list SDL was given, `started` the driver it started, if any. Reads
+// SDL's error, so comes before any other call to SDL.
+std::string WhyNoWindow(const Displays& displays, std::string_view drivers, const char* started) {
+  std::string error = SDL_GetError();
+  if (!error.empty() && error.back() == '.') error.pop_back();
+  if (started != nullptr && !Windowed(started)) return " : " + Screen(displays, started) + " n'ouvre pas de fenêtre";
+  std::vector<std::string> screens;
+  for (size_t from = 0; from <= drivers.size();) {
+    const size_t comma = std::min(drivers.find(',', from), drivers.size());
+    screens.push_back(Screen(displays, drivers.substr(from, comma - from)));
+    from = comma + 1;
+  }
+  // SDL tells only this when no driver of the list reached its display
+  // (Xlib and Wayland keep their reason to themselves).
+  if (started == nullptr && error == std::string(drivers) + " not available") {
+    if (screens.size() == 1) return " : " + screens[0] + " ne répond pas";
+    std::string none = " :";
+    for (const std::string& screen : screens) none += " ni " + screen;
+    return none + " ne répondent";
+  }
+  std::string where = started != nullptr ? Screen(displays, started) : screens[0];
+  if (started == nullptr) {
+    for (size_t i = 1; i < screens.size(); ++i) where += " ou " + screens[i];
+  }
+  return " sur " + where + (error.empty() ? "" : " (" + error + ")");
 }
 
 class Window {
@@ -91,15 +149,10 @@ bool Redraws(const SDL_Event& e) {
 
 }  // namespace
 
-bool WindowDisplayAvailable() {
-  // A window system announces its display to the programs of its session;
-  // without one SDL is not even started, so that a plain terminal session
-  // sees nothing of it.
-  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
-    const char* value = std::getenv(name);
-    if (value != nullptr && *value != '\0') return true;
-  }
-  return false;
+bool WindowDisplayAvailable(const Displays& displays) {
+  // Without a display SDL is not even started, so that a plain terminal
+  // session sees nothing of it.
+  return !displays.x11.empty() || !displays.wayland.empty();
 }
 
 namespace {
@@ -219,7 +272,7 @@ int ShowRun(Window& window, Uint32 wake, SignalInbox& signals, Console& console,
 
 }  // namespace
 
-int RunWindowFrontEnd(Console& console, const std::function<void()>& converter) {
+int RunWindowFrontEnd(const Displays& displays, Console& console, const std::function<void()>& converter) {
   try {
     // Blocked before SDL starts any thread of its own, so that no thread
     // takes an end signal by its default action; SDL leaves them to us.
@@ -229,15 +282,24 @@ int RunWindowFrontEnd(Console& console, const std::function<void()>& converter) 
     // buffer (X11's) shows it without waking a GL driver's threads at every
     // blink. SDL still goes through a texture where there is no such buffer.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // A driver the user names in SDL_VIDEODRIVER stays the one tried: SDL
+    // keeps the variable over a hint of normal priority.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, SessionDrivers(displays).c_str());
+    const char* hint = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    const std::string drivers = hint != nullptr ? hint : "";
     struct SdlQuit {
       ~SdlQuit() { SDL_Quit(); }
     } const sdl;  // on every way out, after the window has gone
-    if (SDL_Init(SDL_INIT_VIDEO) == 0 && Windowed(SDL_GetCurrentVideoDriver())) {
-      Window window;
-      const Uint32 wake = SDL_RegisterEvents(1);
-      if (wake != static_cast<Uint32>(-1) && window.Open()) return ShowRun(window, wake, signals, console, converter);
+    const char* started = nullptr;
+    if (SDL_Init(SDL_INIT_VIDEO) == 0) {
+      started = SDL_GetCurrentVideoDriver();
+      if (Windowed(started)) {
+        Window window;
+        const Uint32 wake = SDL_RegisterEvents(1);
+        if (wake != static_cast<Uint32>(-1) && window.Open()) return ShowRun(window, wake, signals, console, converter);
+      }
     }
-    std::fprintf(stderr, "daiconv : la fenêtre ne s'ouvre pas (%s)\n", SDL_GetError());
+    std::fprintf(stderr, "daiconv : la fenêtre ne s'ouvre pas%s.\n", WhyNoWindow(displays, drivers, started).c_str());
     return kNoWindow;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "daiconv : %s.\n", e.what());
