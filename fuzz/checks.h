@@ -474,6 +474,12 @@ inline bool TypeCodeIs(const std::string& file, char code) {
 // conversion needs is refused.
 inline bool Reaches(const std::string& file, int64_t last) { return last <= static_cast<int64_t>(file.size()); }
 
+// The file does not end between the two bytes of the length field at
+// `lengthAt`; one that does is refused, one that ends before it reads 0.
+inline bool LengthWhole(const std::string& file, int64_t lengthAt) {
+  return static_cast<int64_t>(file.size()) != lengthAt;
+}
+
 // The n data bytes of the block whose length field is at `lengthAt` all lie
 // inside the file; a file cut short in them is refused. The framing byte
 // after them is never read and may be missing.
@@ -489,7 +495,8 @@ inline std::string CheckBasicTransfer(const uint8_t* data, size_t size) {
   if (!r.after) return f.text() + "no image after the run\n";
 
   // What the conversion can write whole: the name and the program's length
-  // inside the file, both lengths below 8000, the data of both blocks inside
+  // inside the file, the table's length whole or absent, both lengths below
+  // 8000, the data of both blocks inside
   // the file, the table length within the 16-bit positions (and its data,
   // when there is some), and the program and table ending at DAI FFFF or
   // below.
@@ -499,7 +506,7 @@ inline std::string CheckBasicTransfer(const uint8_t* data, size_t size) {
   const int64_t m = tableAt <= kLongest ? BigEndian16(file, tableAt) : -1;
   const bool whole = !file.empty() && TypeCodeIs(file, '0') && HoldsData(file, 2, name) && Reaches(file, 7 + name) &&
                      n >= 0 && HoldsData(file, 6 + name, n) &&
-                     tableAt <= kLongest && m >= 0 && HoldsData(file, tableAt, m) &&
+                     tableAt <= kLongest && LengthWhole(file, tableAt) && m >= 0 && HoldsData(file, tableAt, m) &&
                      (m == 0 || tableAt + 2 <= kLongest) && 0x03EB + n + m <= kLastAddress;
   if (!whole) {
     ExpectBytes(f, "the image of a refused transfer", r.before, r.after);
@@ -535,9 +542,11 @@ inline std::string CheckMachineCodeTransfer(const uint8_t* data, size_t size) {
   const int64_t a = At(file, 9 + name) | At(file, 10 + name) << 8;
   const int64_t n = BigEndian16(file, 12 + name);
   // The name and the 2-byte load address inside the file, whatever block 2's
-  // length says; the code whole and ending at DAI FFFF or below.
+  // length says; the code's length whole or absent; the code whole and ending
+  // at DAI FFFF or below.
   const bool whole = !file.empty() && TypeCodeIs(file, '1') && HoldsData(file, 2, name) && Reaches(file, 10 + name) &&
-                     n >= 0 && HoldsData(file, 12 + name, n) && a + n - 1 <= kLastAddress;
+                     LengthWhole(file, 12 + name) && n >= 0 && HoldsData(file, 12 + name, n) &&
+                     a + n - 1 <= kLastAddress;
   if (!whole) {
     ExpectBytes(f, "the image of a refused transfer", r.before, r.after);
     return f.text();

@@ -106,6 +106,9 @@ SEEDS = {
         # Inside the name, after the high byte of the program's length.
         "cut-name": transfer(b"0", b"PROG", [block(b"ab")])[:-9],
         "cut-program-length": transfer(b"0", b"P", [block(b"ab")])[:-5],
+        # After the table length's high byte 0; right after the program.
+        "cut-length-zero": transfer(b"0", b"P", [block(b"ab"), block(b"wxyz")])[:-7],
+        "ends-after-program": transfer(b"0", b"P", [block(b"ab"), block(b"wxyz")])[:-8],
     },
     "transfer1": {
         "basic": transfer(b"1", b"MC", [block(le16(0x0400)), block(b"\x3e\x01\xc9")]),
@@ -125,6 +128,9 @@ SEEDS = {
         "cut-name": transfer(b"1", b"MC", [block(le16(0x0400)), block(b"\x3e\x01\xc9")])[:-15],
         "cut-address": transfer(b"1", b"MC", [block(le16(0x0400)), block(b"\x3e\x01\xc9")])[:-9],
         "long-address-block": transfer(b"1", b"MC", [block(le16(0x0400), 300), block(b"\x3e\x01\xc9")]),
+        # After the code length's high byte 0; right after the load address.
+        "cut-length-zero": transfer(b"1", b"MC", [block(le16(0x0400)), block(b"\x3e\x01\xc9")])[:-6],
+        "ends-after-address": transfer(b"1", b"MC", [block(le16(0x0400)), block(b"\x3e\x01\xc9")])[:-7],
     },
     "transfer2": {
         "int": variable(0x02A5, entry(0x52, b"AB", 0x12, 0x1000), b"ABC", 0x10, b"\x11\x22\x33"),
@@ -145,6 +151,9 @@ SEEDS = {
         "cut-name": variable(0x02A5, entry(0x42, b"AB", 0x02, 0x1000), b"AB", 0x00, b"xyz")[:-14],
         "cut-type": variable(0x02A5, entry(0x42, b"AB", 0x02, 0x1000), b"AB", 0x00, b"xyz")[:-9],
         "long-type-block": variable(0x02A5, entry(0x42, b"AB", 0x02, 0x1000), b"AB", 0x00, b"xyz", type_declared=300),
+        # After the data length's high byte 0; right after the type byte.
+        "cut-length-zero": variable(0x02A5, entry(0x42, b"AB", 0x02, 0x1000), b"AB", 0x00, b"xyz")[:-6],
+        "ends-after-type": variable(0x02A5, entry(0x42, b"AB", 0x02, 0x1000), b"AB", 0x00, b"xyz")[:-7],
         # The table runs up to DAI FFFF: an entry that ends on FFFF, and one a
         # byte higher whose storage address would lie past it.
         "top-entry": variable(0x02A5, bytes(0xFFFA - 0x02A5) + entry(0x42, b"AB", 0x02, 0x1000), b"AB", 0x00,
