@@ -11,10 +11,25 @@
 
 namespace dai {
 
+namespace {
+
+// A blocked signal waits for the descriptor even when it is ignored; an
+// ignored one is therefore never blocked.
+void AddUnlessIgnored(sigset_t& set, int sig) {
+  struct sigaction current {};
+  if (::sigaction(sig, nullptr, &current) == 0 && !(current.sa_flags & SA_SIGINFO) && current.sa_handler == SIG_IGN) {
+    return;
+  }
+  sigaddset(&set, sig);
+}
+
+}  // namespace
+
 SignalInbox::SignalInbox(std::initializer_list<int> extra) {
   sigemptyset(&signals_);
-  for (int sig : kEndSignals) sigaddset(&signals_, sig);
-  for (int sig : extra) sigaddset(&signals_, sig);
+  for (int sig : kEndSignals) AddUnlessIgnored(signals_, sig);
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) AddUnlessIgnored(signals_, sig);
+  for (int sig : extra) AddUnlessIgnored(signals_, sig);
   if (const int error = pthread_sigmask(SIG_BLOCK, &signals_, &oldMask_); error != 0) {
     throw std::system_error(error, std::generic_category(), "pthread_sigmask");
   }

@@ -19,8 +19,15 @@
 
 namespace dai {
 
-// The signals that end the run, each with the exit code 128 + its number.
-inline constexpr int kEndSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+// The signals that end the run, each with the exit code 128 + its number:
+// every signal whose default action ends the process and that can be taken
+// from a descriptor, so that none of them leaves the terminal raw. The
+// real-time signals SIGRTMIN to SIGRTMAX end it too; their numbers are only
+// known at run time. SIGXFSZ is not among them: a file-size limit is a failed
+// write. The faults (SIGSEGV and its kind) come from the faulting thread
+// itself and cannot wait in a descriptor.
+inline constexpr int kEndSignals[] = {SIGINT,  SIGTERM, SIGHUP,   SIGQUIT,   SIGUSR1, SIGUSR2, SIGALRM,
+                                      SIGPIPE, SIGVTALRM, SIGPROF, SIGXCPU, SIGPOLL, SIGSTKFLT, SIGPWR};
 
 // How long the end of the run waits for the converter to unwind; past it the
 // converter is stuck in a system call, and the front end exits without it.
@@ -29,7 +36,11 @@ inline constexpr std::chrono::milliseconds kEndGrace{800};
 // While it lives, the end signals and `extra` are blocked on the thread that
 // made it and on every thread started from there on, and come from fd().
 // Make it before any other thread is started. Signals the process ignores
-// stay ignored (a run under nohup keeps running when its terminal goes).
+// are left out and stay ignored (a run under nohup keeps running when
+// SIGHUP comes; it still ends when its terminal reads end of file). The
+// SIGPIPE of a write by the converter stays pending on the converter's
+// thread, which never reads the descriptor: the write fails with EPIPE and
+// the run goes on.
 class SignalInbox {
  public:
   explicit SignalInbox(std::initializer_list<int> extra = {});

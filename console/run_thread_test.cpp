@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <stdexcept>
+#include <thread>
 
 namespace dai {
 namespace {
@@ -14,7 +16,9 @@ using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
 TEST(RunThread, EndSignalsComeFromTheDescriptorNotByTheirDefaultAction) {
-  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGWINCH}) {
+  // Every signal whose default action ends the process, and an extra one.
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE, SIGVTALRM, SIGPROF, SIGXCPU,
+                  SIGPOLL, SIGSTKFLT, SIGPWR, SIGRTMIN, SIGRTMIN + 1, SIGRTMAX, SIGWINCH}) {
     // As a run from a terminal has them, whatever the test was started from.
     struct sigaction plain {}, old {};
     plain.sa_handler = SIG_DFL;
@@ -35,6 +39,51 @@ TEST(RunThread, EndSignalsComeFromTheDescriptorNotByTheirDefaultAction) {
     EXPECT_FALSE(sigismember(&mask, sig)) << sig << " stays blocked";
     sigaction(sig, &old, nullptr);
   }
+}
+
+TEST(RunThread, IgnoredSignalsAreLeftIgnored) {
+  // A run started under nohup or `trap '' INT HUP`.
+  for (int sig : {SIGHUP, SIGINT, SIGPIPE, SIGRTMIN}) {
+    struct sigaction ignore {}, old {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(sig, &ignore, &old);
+    {
+      SignalInbox inbox;
+      ASSERT_EQ(::kill(::getpid(), sig), 0);
+      pollfd fd{inbox.fd(), POLLIN, 0};
+      EXPECT_EQ(::poll(&fd, 1, 50), 0) << sig << " reached the inbox";
+      EXPECT_EQ(inbox.Take(), 0) << sig;
+    }
+    sigset_t mask, pending;
+    pthread_sigmask(SIG_BLOCK, nullptr, &mask);
+    EXPECT_FALSE(sigismember(&mask, sig)) << sig << " was blocked";
+    sigpending(&pending);
+    EXPECT_FALSE(sigismember(&pending, sig)) << sig << " was kept pending";
+    struct sigaction now {};
+    sigaction(sig, nullptr, &now);
+    EXPECT_EQ(now.sa_handler, SIG_IGN) << sig;
+    sigaction(sig, &old, nullptr);
+  }
+}
+
+TEST(RunThread, AWriteToAClosedPipeOnTheConvertersThreadFailsAndTheRunGoesOn) {
+  struct sigaction plain {}, old {};
+  plain.sa_handler = SIG_DFL;
+  sigaction(SIGPIPE, &plain, &old);
+  {
+    SignalInbox inbox;
+    int pipeFds[2];
+    ASSERT_EQ(::pipe(pipeFds), 0);
+    ::close(pipeFds[0]);
+    int error = 0;
+    std::thread([&] {
+      if (::write(pipeFds[1], "x", 1) < 0) error = errno;
+    }).join();
+    ::close(pipeFds[1]);
+    EXPECT_EQ(error, EPIPE);
+    EXPECT_EQ(inbox.Take(), 0);
+  }
+  sigaction(SIGPIPE, &old, nullptr);
 }
 
 TEST(RunThread, TheEndWaitsForTheConverterToUnwindButNotForOneStuckInASystemCall) {

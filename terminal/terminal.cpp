@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <sys/eventfd.h>
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <array>
@@ -27,6 +28,7 @@
 
 #include "console/run_thread.h"
 #include "terminal/colour_map.h"
+#include "terminal/crash_restore.h"
 #include "terminal/term_keys.h"
 
 namespace dai {
@@ -54,12 +56,36 @@ bool HasCapability(const char* name) {
   return value != nullptr && value != reinterpret_cast<const char*>(-1);
 }
 
+// The bytes that leave the screen as endwin would, sent by the handler of a
+// fault: attributes and colours reset, the cursor shown, the keypad and the
+// alternate screen left. Padding ("$<5>") is a delay for old terminals that
+// only tputs understands; it is dropped.
+std::string LeavingBytes() {
+  std::string bytes;
+  for (const char* name : {"sgr0", "op", "cnorm", "rmkx", "rmcup"}) {
+    if (!HasCapability(name)) continue;
+    for (const char* p = tigetstr(name); *p != '\0'; ++p) {
+      if (p[0] == '$' && p[1] == '<') {
+        if (const char* end = std::strchr(p, '>')) {
+          p = end;
+          continue;
+        }
+      }
+      bytes += *p;
+    }
+  }
+  return bytes;
+}
+
 [[noreturn]] void ThrowErrno(const char* what) { throw std::system_error(errno, std::generic_category(), what); }
 
 // The ncurses screen, restored to the terminal's own state when it goes.
 class Screen {
  public:
   Screen() {
+    // The terminal's own modes, for a fault that leaves no time for endwin.
+    termios modes{};
+    const bool haveModes = ::tcgetattr(STDOUT_FILENO, &modes) == 0;
     screen_ = newterm(nullptr, stdout, stdin);
     if (!screen_) {
       const char* term = std::getenv("TERM");
@@ -88,8 +114,10 @@ class Screen {
       colours_ = COLORS;
     }
     leaveok(stdscr, FALSE);
+    if (haveModes) crashRestore_.emplace(STDOUT_FILENO, modes, LeavingBytes());
   }
   ~Screen() {
+    crashRestore_.reset();
     endwin();
     delscreen(screen_);
   }
@@ -200,6 +228,7 @@ class Screen {
   }
 
   SCREEN* screen_ = nullptr;
+  std::optional<CrashRestore> crashRestore_;
   int colours_ = 0;
   // The terminal's colours of each attribute, as foreground and background.
   std::array<TerminalForeground, 16> foreground_{};
