@@ -10,6 +10,7 @@
 #include <exception>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "console/platform_error.h"
@@ -283,8 +284,7 @@ Opened FileTable::Open(const Bytes& name, int number, bool mustWrite) {
 
 void FileTable::Discard(int number) {
   BinaryFile& file = Get(number);
-  std::string path = std::move(createdPaths_[number - 1]);
-  createdPaths_[number - 1].clear();
+  const std::string path = std::exchange(createdPaths_[number - 1], {});
   // Only the file this table created, still empty and still under its name.
   struct stat st;
   const bool remove = !path.empty() && file.Length() == 0 &&

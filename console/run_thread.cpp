@@ -29,7 +29,9 @@ SignalInbox::SignalInbox(std::initializer_list<int> extra) {
   sigemptyset(&signals_);
   for (int sig : kEndSignals) AddUnlessIgnored(signals_, sig);
   for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) AddUnlessIgnored(signals_, sig);
-  for (int sig : extra) AddUnlessIgnored(signals_, sig);
+  // What the front end asks for besides (a resize) it needs whatever the
+  // disposition it inherited.
+  for (int sig : extra) sigaddset(&signals_, sig);
   if (const int error = pthread_sigmask(SIG_BLOCK, &signals_, &oldMask_); error != 0) {
     throw std::system_error(error, std::generic_category(), "pthread_sigmask");
   }

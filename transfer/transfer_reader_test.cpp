@@ -209,8 +209,8 @@ TEST(TransferReader, NameLine) {
 // its line, and so is a file that ends between the two bytes of a length; a
 // cut that leaves all of them in the file (the framing byte after the data
 // gone, or the file ending where block 3 would start) gives the screen and
-// the image of the conversion of a whole file. Block 2's length field of types 1 and 2 is
-// never read, so what it declares is never missing.
+// the image of the conversion of a whole file. Block 2's length field of
+// types 1 and 2 is never read, so what it declares is never missing.
 TEST(TransferReader, FilesCutShort) {
   // One image for the three types: the variable table holds the entry of the
   // FPT variable AB, whose storage starts at DAI 2000.
