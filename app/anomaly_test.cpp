@@ -63,8 +63,8 @@ TEST(Anomaly, RefusedNameBelowTheNameFields) {
     EXPECT_EQ(s.Colours(12).substr(0, 14), "15/2:1-11 14/4");
     EXPECT_EQ(s.Row(13), "");
     ExpectAnomalyFrom(s, 14);
-    // The source was opened, and so created, before the destination failed.
-    EXPECT_EQ(s.folder.Exists("new.txt"), std::string(c.source) == "new.txt");
+    // A missing source is created only once the destination is open.
+    EXPECT_FALSE(s.folder.Exists("new.txt"));
     EXPECT_FALSE(s.folder.Exists("b.txt"));
     EXPECT_FALSE(s.folder.Exists("b.sta"));
   }

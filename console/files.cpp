@@ -130,7 +130,7 @@ class BinaryFile {
     int64_t offset = runOffset_;
     while (n > 0) {
       const ssize_t done = ::pwrite(fd_, bytes, n, offset);
-      if (done < 0 && errno == EINTR) continue;
+      if (done < 0 && (errno == EINTR || errno == EAGAIN)) continue;
       if (done <= 0) {
         const int err = done < 0 ? errno : ENOSPC;
         DropHeldWrites();
@@ -161,8 +161,14 @@ class BinaryFile {
   Block* Load(int64_t index) {
     Block block(kBlockSize, 0);
     const int64_t start = index * kBlockSize;
-    if (start < diskLength_ && ::pread(fd_, block.data(), kBlockSize, start) < 0) {
-      Fail(ErrorNumber::kDeviceIoError, std::strerror(errno));
+    // What the disk holds of the block, up to its end; an interrupted read is
+    // asked again, as a write is.
+    for (int64_t got = 0; start + got < diskLength_ && got < kBlockSize;) {
+      const ssize_t n = ::pread(fd_, block.data() + got, static_cast<size_t>(kBlockSize - got), start + got);
+      if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+      if (n < 0) Fail(ErrorNumber::kDeviceIoError, std::strerror(errno));
+      if (n == 0) break;  // the file was cut short by someone else
+      got += n;
     }
     // Held writes are newer than the disk.
     const int64_t runEnd = runOffset_ + static_cast<int64_t>(run_.size());
@@ -220,6 +226,12 @@ BinaryFile& FileTable::Get(int number) {
 }
 
 Opened FileTable::Open(const Bytes& name, int number, bool mustWrite) {
+  return OpenAs(name, number, mustWrite, true);
+}
+
+Opened FileTable::OpenExisting(const Bytes& name, int number) { return OpenAs(name, number, false, false); }
+
+Opened FileTable::OpenAs(const Bytes& name, int number, bool mustWrite, bool create) {
   if (number < 1 || number > 2) Fail(ErrorNumber::kBadFileNameOrNumber, "bad file number");
   if (files_[number - 1]) Fail(ErrorNumber::kFileAlreadyOpen, "file already open");
   if (name.empty()) Fail(ErrorNumber::kBadFileName, "empty file name");
@@ -230,32 +242,43 @@ Opened FileTable::Open(const Bytes& name, int number, bool mustWrite) {
   const std::string path = Cp437ToUtf8(name);
   // Non-blocking, so that a pipe or a device is found without waiting on it.
   constexpr int kFlags = O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
-  auto open = [&](int flags) {
-    if (refuseCreatingExisting_ && (flags & O_CREAT) && ::faccessat(folderFd_, path.c_str(), F_OK, 0) == 0) {
+  auto open = [&](const std::string& at, int flags) {
+    if (refuseCreatingExisting_ && (flags & O_CREAT) && ::faccessat(folderFd_, at.c_str(), F_OK, 0) == 0) {
       errno = EACCES;
       return -1;
     }
-    return ::openat(folderFd_, path.c_str(), flags | kFlags, 0666);
+    return ::openat(folderFd_, at.c_str(), flags | kFlags, 0666);
   };
   bool readable = true, writable = true;
   // An existing file is never opened with O_CREAT: in a sticky folder the
   // system refuses that for another user's file that plain O_RDWR opens.
-  int fd = open(O_RDWR);
-  bool created = false;
+  int fd = open(path, O_RDWR);
+  if (fd < 0 && errno == ENOENT && !create) {
+    // Missing, and left so; but a folder that is not there is the error it
+    // is now, before any other file is touched.
+    const size_t slash = path.rfind('/');
+    if (slash != std::string::npos) {
+      const int folder = open(path.substr(0, slash + 1), O_PATH | O_DIRECTORY);
+      if (folder < 0) Fail(OpenErrorNumber(errno), std::strerror(errno));
+      ::close(folder);
+    }
+    return Opened::kMissing;
+  }
   if (fd < 0 && errno == ENOENT) {
-    fd = open(O_RDWR | O_CREAT | O_EXCL);
-    created = fd >= 0;
+    fd = open(path, O_RDWR | O_CREAT | O_EXCL);
     // A dangling link, whose target is then created as the name would be.
-    if (fd < 0 && errno == EEXIST) fd = open(O_RDWR | O_CREAT);
+    if (fd < 0 && errno == EEXIST) fd = open(path, O_RDWR | O_CREAT);
     if (fd < 0 && Refused(errno)) return Opened::kCreateRefused;
   } else if (fd < 0 && Refused(errno)) {
     writable = false;
-    fd = open(O_RDONLY);
+    fd = open(path, O_RDONLY);
     if (fd < 0 && Refused(errno)) {
       readable = false;
       writable = true;
-      fd = open(O_WRONLY);
+      fd = open(path, O_WRONLY);
     }
+    // Refused whichever way it was asked for.
+    if (fd < 0 && Refused(errno) && mustWrite) return Opened::kWriteRefused;
   }
   if (fd < 0) Fail(OpenErrorNumber(errno), std::strerror(errno));
   struct stat st;
@@ -278,21 +301,7 @@ Opened FileTable::Open(const Bytes& name, int number, bool mustWrite) {
     return Opened::kYes;
   }
   files_[number - 1] = std::make_shared<BinaryFile>(fd, readable, writable, st);
-  if (created) createdPaths_[number - 1] = path;
   return Opened::kYes;
-}
-
-void FileTable::Discard(int number) {
-  BinaryFile& file = Get(number);
-  const std::string path = std::exchange(createdPaths_[number - 1], {});
-  // Only the file this table created, still empty and still under its name.
-  struct stat st;
-  const bool remove = !path.empty() && file.Length() == 0 &&
-                      ::fstatat(folderFd_, path.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && file.Is(st) &&
-                      st.st_size == 0;
-  const bool shared = files_[0] == files_[1];
-  files_[number - 1].reset();
-  if (remove && !shared) ::unlinkat(folderFd_, path.c_str(), 0);
 }
 
 bool FileTable::SameFile(const Bytes& a, const Bytes& b) const {
@@ -373,8 +382,6 @@ void FileTable::CloseAll() {
   const auto failure = FlushEach(files_);
   files_[0].reset();
   files_[1].reset();
-  createdPaths_[0].clear();
-  createdPaths_[1].clear();
   if (failure) std::rethrow_exception(failure);
 }
 

@@ -25,6 +25,7 @@ enum class Opened {
   kYes,            // open, for reading and writing or as far as the file allows
   kWriteRefused,   // to be written, and the system lets it be read only: not opened
   kCreateRefused,  // missing, and the system refuses to create it: not opened
+  kMissing,        // missing, and not to be created yet: not opened
 };
 
 class FileTable {
@@ -40,13 +41,13 @@ class FileTable {
   // the open's own answer decides, nothing is predicted. A file the system
   // will not open for reading and writing is opened for reading only,
   // failing that for writing only; with `mustWrite`, one that could only be
-  // read is not opened at all. The name is code page 437 text. Never waits:
-  // what is not a plain file (a pipe, a device) is refused.
+  // read, or not at all, is not opened. The name is code page 437 text.
+  // Never waits: what is not a plain file (a pipe, a device) is refused.
   Opened Open(const Bytes& name, int number, bool mustWrite = false);
-  // Closes file `number`; when this table's open created it and it is still
-  // empty, it is removed again, so that a refused conversion leaves nothing
-  // behind.
-  void Discard(int number);
+  // As Open, but a missing file is not created (kMissing), so that it can be
+  // created once the other file of a pair has been accepted. A folder of the
+  // name that does not exist is raised now, as Open would.
+  Opened OpenExisting(const Bytes& name, int number);
   int16_t Read16(int number, int32_t position);
   void Write16(int number, int32_t position, int16_t value);
   void Write32(int number, int32_t position, int32_t value);
@@ -75,11 +76,11 @@ class FileTable {
   void RefuseCreatingExistingFiles() { refuseCreatingExisting_ = true; }
 
  private:
+  Opened OpenAs(const Bytes& name, int number, bool mustWrite, bool create);
   BinaryFile& Get(int number);
   void Write(int number, int32_t position, const uint8_t* bytes, int n);
   int folderFd_;
   std::shared_ptr<BinaryFile> files_[2];  // one object when both name one file
-  std::string createdPaths_[2];           // the name of a file its open created
   int64_t writes_ = 0;
   int64_t failAt_ = 0;
   int64_t reads_ = 0;

@@ -494,17 +494,20 @@ TEST(Files, PipesAndDevicesAreRefusedWithoutWaiting) {
 // The open decides what may be written: an existing file is opened without
 // O_CREAT (the seam refuses O_CREAT on an existing file, as a sticky folder
 // does for another user's file), only a missing one is created, and what the
-// system refuses comes back as the refusal, with nothing created. As an
-// ordinary user; the append-only file needs root to be made.
+// system refuses comes back as the refusal, with nothing created; a file to
+// be written that may not even be read is refused the same way. Without
+// creating, a missing file is left missing. As an ordinary user.
 TEST(Files, TheOpenDecidesWhatMayBeWritten) {
   TempFolder folder;
   ASSERT_EQ(::mkdirat(folder.fd(), "sticky", 0777), 0);
-  for (const char* name : {"rw.sta", "ro.sta", "sticky/theirs.sta", "append.sta"}) {
+  for (const char* name : {"rw.sta", "ro.sta", "sticky/theirs.sta"}) {
     folder.Write(name, "x");
     ASSERT_EQ(::fchmodat(folder.fd(), name, 0666, 0), 0);
   }
   ASSERT_EQ(::fchmodat(folder.fd(), "sticky", 01777, 0), 0);
   ASSERT_EQ(::fchmodat(folder.fd(), "ro.sta", 0444, 0), 0);
+  folder.Write("none.sta", "x");
+  ASSERT_EQ(::fchmodat(folder.fd(), "none.sta", 0000, 0), 0);
   ASSERT_EQ(::mkdirat(folder.fd(), "locked", 0777), 0);
   folder.Write("locked/in.sta", "in");
   ASSERT_EQ(::fchmodat(folder.fd(), "locked/in.sta", 0666, 0), 0);
@@ -515,26 +518,35 @@ TEST(Files, TheOpenDecidesWhatMayBeWritten) {
   std::ifstream sleep("/bin/sleep", std::ios::binary);
   folder.Write("busy.sta", std::string(std::istreambuf_iterator<char>(sleep), {}));
   ASSERT_EQ(::fchmodat(folder.fd(), "busy.sta", 0755, 0), 0);
+  // The pipe's end closes at the exec: from then on the file is running.
+  int execed[2];
+  ASSERT_EQ(::pipe2(execed, O_CLOEXEC), 0);
+  const std::string busyPath = folder.path() + "/busy.sta";
   const pid_t busy = ::fork();
   if (busy == 0) {
-    ::execl((folder.path() + "/busy.sta").c_str(), "sleep", "30", nullptr);
+    ::execl(busyPath.c_str(), "sleep", "30", nullptr);
     ::_exit(127);
   }
-  // Append-only, where this user and file system can make it so.
-  const bool appendOnly = folder.SetAppendOnly("append.sta", true);
+  ::close(execed[1]);
+  char none;
+  while (::read(execed[0], &none, 1) < 0 && errno == EINTR) {
+  }
+  ::close(execed[0]);
 
   AsOrdinaryUser(folder, [&] {
     constexpr int kYes = static_cast<int>(Opened::kYes);
     constexpr int kWriteRefused = static_cast<int>(Opened::kWriteRefused);
     constexpr int kCreateRefused = static_cast<int>(Opened::kCreateRefused);
+    constexpr int kMissing = static_cast<int>(Opened::kMissing);
     const struct {
       const char* name;
       int result;  // an Opened, or minus the error number raised
+      bool create = true;  // Open to be written; else OpenExisting
     } cases[] = {
         {"rw.sta", kYes},
         {"ro.sta", kWriteRefused},
         {"busy.sta", kWriteRefused},
-        {"append.sta", appendOnly ? kWriteRefused : kYes},
+        {"none.sta", kWriteRefused},
         {"sticky/theirs.sta", kYes},
         {"new.sta", kYes},
         {"link.sta", kYes},
@@ -543,13 +555,18 @@ TEST(Files, TheOpenDecidesWhatMayBeWritten) {
         {"dangling.sta", kCreateRefused},
         {"nodir/new.sta", -kPathNotFound},
         {"locked", -kPathFileAccessError},  // a folder
+        {"ro.sta", kYes, false},
+        {"missing.txt", kMissing, false},
+        {"dangling.sta", kMissing, false},
+        {"nodir/new.txt", -kPathNotFound, false},
     };
     std::string failed;
     FileTable files(folder.fd());
     files.RefuseCreatingExistingFiles();
     for (const auto& c : cases) {
       int result = 0;
-      if (const int error = ErrorOf([&] { result = static_cast<int>(files.Open(c.name, 2, true)); })) result = -error;
+      auto open = [&] { return c.create ? files.Open(c.name, 2, true) : files.OpenExisting(c.name, 2); };
+      if (const int error = ErrorOf([&] { result = static_cast<int>(open()); })) result = -error;
       if (result != c.result) failed += std::string(c.name) + " gave " + std::to_string(result) + "; ";
       // Only a file open for writing is held.
       if (files.IsOpen(2) != (result == kYes)) failed += std::string(c.name) + " held; ";
@@ -559,12 +576,30 @@ TEST(Files, TheOpenDecidesWhatMayBeWritten) {
   });
   ::kill(busy, SIGKILL);
   ::waitpid(busy, nullptr, 0);
-  if (appendOnly) folder.SetAppendOnly("append.sta", false);
   EXPECT_TRUE(folder.Exists("new.sta"));
   EXPECT_TRUE(folder.Exists("made.sta"));
   EXPECT_FALSE(folder.Exists("locked/new.sta"));
   EXPECT_FALSE(folder.Exists("locked/gone.sta"));
-  for (const char* name : {"ro.sta", "append.sta", "sticky/theirs.sta", "rw.sta"}) EXPECT_EQ(folder.Read(name), "x");
+  EXPECT_FALSE(folder.Exists("missing.txt"));
+  for (const char* name : {"ro.sta", "sticky/theirs.sta", "rw.sta"}) EXPECT_EQ(folder.Read(name), "x");
+}
+
+// An append-only file cannot be written in place; only root can make one.
+TEST(Files, AnAppendOnlyFileIsRefused) {
+  TempFolder folder;
+  folder.Write("append.sta", "x");
+  if (!folder.SetAppendOnly("append.sta", true)) {
+    GTEST_SKIP() << "this user or file system cannot make a file append-only (needs root)";
+  }
+  FileTable files(folder.fd());
+  EXPECT_EQ(files.Open("append.sta", 2, true), Opened::kWriteRefused);
+  EXPECT_FALSE(files.IsOpen(2));
+  // Without a write to come it is opened for reading.
+  EXPECT_EQ(files.Open("append.sta", 1), Opened::kYes);
+  EXPECT_EQ(files.Read16(1, 1), 'x');
+  files.CloseAll();
+  folder.SetAppendOnly("append.sta", false);
+  EXPECT_EQ(folder.Read("append.sta"), "x");
 }
 
 }  // namespace

@@ -36,8 +36,9 @@ inline constexpr std::chrono::milliseconds kEndGrace{800};
 // While it lives, the end signals and `extra` are blocked on the thread that
 // made it and on every thread started from there on, and come from fd().
 // Make it before any other thread is started. End signals the process ignores
-// are left out and stay ignored (a run under nohup keeps running when
-// SIGHUP comes; it still ends when its terminal reads end of file). The
+// are left out and stay ignored (a run that ignores SIGHUP keeps running
+// when it comes; in the terminal it still ends when the terminal hangs up or
+// fails). The
 // SIGPIPE of a write by the converter stays pending on the converter's
 // thread, which never reads the descriptor: the write fails with EPIPE and
 // the run goes on.

@@ -8,13 +8,13 @@ namespace dai {
 using namespace literals;
 
 Opened OpenFilePair(State& s) {
+  // The destination is judged before a missing source is created, so that a
+  // refusal creates nothing and never has to remove a file by its name.
+  const Opened source = s.files.OpenExisting(s.SourceName, 1);
+  const Opened destination = s.files.Open(s.DestinationName, 2, true);
   // A missing source that cannot be created stays unopened: it is reported
   // missing like an empty one.
-  s.files.Open(s.SourceName, 1);
-  const Opened destination = s.files.Open(s.DestinationName, 2, true);
-  // A refused destination leaves nothing behind: a source created a moment
-  // ago goes again.
-  if (destination != Opened::kYes && s.files.IsOpen(1)) s.files.Discard(1);
+  if (destination == Opened::kYes && source == Opened::kMissing) s.files.Open(s.SourceName, 1);
   return destination;
 }
 

@@ -6,12 +6,13 @@
 
 namespace dai {
 
-// Opens the source as file 1, then the destination as file 2. A missing
-// source that cannot be created stays unopened and is reported missing. A
-// destination that the system will not let be written (a read-only file, a
-// new file its folder refuses) is not opened, and the source is closed
-// again, removed if this open created it: nothing is left created. Returns
-// how the destination's open ended.
+// Opens the source as file 1, then the destination as file 2. A destination
+// that the system will not let be written (a read-only file, a new file its
+// folder refuses) is not opened; a missing source is created only once the
+// destination is open, so that a refusal, or an error in the destination's
+// open, leaves nothing created. A missing source that cannot be created
+// stays unopened and is reported missing. Returns how the destination's open
+// ended.
 Opened OpenFilePair(State& s);
 // Opens the pair again in the middle of a conversion: a destination refused
 // now is an unexpected error.

@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include "tests/ordinary_user.h"
 #include "tests/routine_run.h"
@@ -100,30 +103,49 @@ TEST(FilePair, OpeningKeepsContent) {
   EXPECT_EQ(s.folder.Read("new.sta"), "");
 }
 
-// A name the system refuses fails the open; when it is the destination's,
-// the source has been opened (and created) first.
+// A name the system refuses fails the open, with nothing created: a missing
+// source is created only once the destination is open, and a source in a
+// folder that does not exist fails before the destination is touched.
 TEST(FilePair, RefusedNameFails) {
   const struct {
     const char* source;
     const char* destination;
-  } cases[] = {{"nodir/a.txt", "b.txt"}, {"new.txt", "nodir/b.sta"}};
+    ErrorNumber error;
+  } cases[] = {
+      {"nodir/a.txt", "b.txt", ErrorNumber::kPathNotFound},
+      {"new.txt", "nodir/b.sta", ErrorNumber::kPathNotFound},
+      {"new.txt", "dir.sta", ErrorNumber::kPathFileAccessError},   // a folder
+      {"new.txt", "loop.sta", ErrorNumber::kPathFileAccessError},  // a loop of links
+      {"new.txt", "sock.sta", ErrorNumber::kDiskNotReady},         // a socket
+      {"dls.txt", "dir.sta", ErrorNumber::kPathFileAccessError},   // a dangling link as source
+  };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.source);
+    SCOPED_TRACE(std::string(c.source) + " " + c.destination);
     Session s;
+    ASSERT_EQ(::mkdirat(s.folder.fd(), "dir.sta", 0777), 0);
+    ASSERT_EQ(::symlinkat("loop.sta", s.folder.fd(), "loop.sta"), 0);
+    ASSERT_EQ(::symlinkat("made.txt", s.folder.fd(), "dls.txt"), 0);
+    const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string sockPath = s.folder.path() + "/sock.sta";
+    ASSERT_LT(sockPath.size(), sizeof address.sun_path);
+    sockPath.copy(address.sun_path, sockPath.size());
+    ASSERT_EQ(::bind(sock, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
     s.state.SourceName = c.source;
     s.state.DestinationName = c.destination;
     RoutineRun run(s, OpenFilePair);
     ASSERT_TRUE(run.Done());
+    ::close(sock);
     ASSERT_NE(run.error(), nullptr);
     try {
       std::rethrow_exception(run.error());
     } catch (const PlatformError& e) {
-      EXPECT_EQ(e.number(), ErrorNumber::kPathNotFound);
+      EXPECT_EQ(e.number(), c.error);
     } catch (...) {
       ADD_FAILURE() << "not a platform error";
     }
-    EXPECT_FALSE(s.folder.Exists("b.txt"));
-    EXPECT_EQ(s.folder.Exists("new.txt"), std::string(c.source) == "new.txt");
+    for (const char* name : {"b.txt", "new.txt", "made.txt"}) EXPECT_FALSE(s.folder.Exists(name)) << name;
   }
 }
 
@@ -133,32 +155,100 @@ TEST(FilePair, RefusedNameFails) {
 // missing source that cannot be created is reported missing; another user's
 // file in a sticky folder converts (the seam refuses O_CREAT on an existing
 // file, as the system does there). Run as an ordinary user, whom permission
-// bits stop; the append-only image needs root to be made.
+// bits stop.
+struct Refusal {
+  const char* what;
+  const char* keys;  // from the title screen to the first name
+  const char* source;
+  const char* destination;
+  std::vector<std::string> rows;  // from row 14, up to the key wait
+  const char* menu;               // after the key
+};
+
+// Runs `c` in a folder of every kind of protected file; `appendOnly` when
+// ap.sta is to be made append-only, which only root can do.
+void ExpectRefusal(const Refusal& c, bool appendOnly) {
+  SCOPED_TRACE(c.what);
+  Session s;
+  s.folder.Write("a.txt", "source");
+  s.folder.Write("empty.txt", "");
+  s.folder.Write("ro.txt", "old text");
+  s.folder.Write("ro.sta", "old image");
+  s.folder.Write("ap.sta", "old image");
+  s.folder.Write("z.sta", "old image");
+  ASSERT_EQ(::mkdirat(s.folder.fd(), "lk", 0777), 0);
+  ASSERT_EQ(::mkdirat(s.folder.fd(), "st", 0777), 0);
+  s.folder.Write("lk/in.sta", "image");
+  s.folder.Write("st/dai.txt", "old text");
+  ASSERT_EQ(::symlinkat("lk/gone.sta", s.folder.fd(), "dl.sta"), 0);
+  ASSERT_EQ(::symlinkat("made.txt", s.folder.fd(), "dls.txt"), 0);
+  ASSERT_EQ(::fchmodat(s.folder.fd(), "lk/in.sta", 0666, 0), 0);
+  ASSERT_EQ(::fchmodat(s.folder.fd(), "st/dai.txt", 0666, 0), 0);
+  ASSERT_EQ(::fchmodat(s.folder.fd(), "ap.sta", 0666, 0), 0);
+  ASSERT_EQ(::fchmodat(s.folder.fd(), "ro.txt", 0444, 0), 0);
+  ASSERT_EQ(::fchmodat(s.folder.fd(), "ro.sta", 0444, 0), 0);
+  ASSERT_EQ(::fchmodat(s.folder.fd(), "z.sta", 0000, 0), 0);
+  ASSERT_EQ(::fchmodat(s.folder.fd(), "lk", 0555, 0), 0);
+  ASSERT_EQ(::fchmodat(s.folder.fd(), "st", 01777, 0), 0);
+  if (appendOnly) {
+    ASSERT_TRUE(s.folder.SetAppendOnly("ap.sta", true));
+  }
+  s.files.RefuseCreatingExistingFiles();
+  AsOrdinaryUser(s.folder, [&] {
+    std::string failed;
+    auto expect = [&](const std::string& got, const std::string& want) {
+      if (got != want) failed += "'" + got + "' instead of '" + want + "'; ";
+    };
+    s.Start();
+    s.Type(c.keys);
+    s.Type(std::string(c.source) + "\r" + c.destination + "\r");
+    int row = 14;
+    for (const std::string& text : c.rows) expect(s.Row(row++), text);
+    expect(s.Row(row), " Appuyez sur une touche pour continuer...");
+    s.Type("x");
+    expect(s.Row(1), c.menu);
+    return failed;
+  });
+  if (appendOnly) s.folder.SetAppendOnly("ap.sta", false);
+  ASSERT_EQ(::fchmodat(s.folder.fd(), "lk", 0755, 0), 0);
+  ASSERT_EQ(::fchmodat(s.folder.fd(), "z.sta", 0644, 0), 0);
+  EXPECT_EQ(s.folder.Read("a.txt"), "source");
+  EXPECT_TRUE(s.folder.Exists("empty.txt"));
+  EXPECT_EQ(s.folder.Read("empty.txt"), "");
+  EXPECT_EQ(s.folder.Read("ro.txt"), "old text");
+  EXPECT_EQ(s.folder.Read("ro.sta"), "old image");
+  EXPECT_EQ(s.folder.Read("ap.sta"), "old image");
+  EXPECT_EQ(s.folder.Read("z.sta"), "old image");
+  EXPECT_EQ(s.folder.Read("lk/in.sta"), "image");
+  EXPECT_EQ(s.folder.Read("st/dai.txt"), std::string(c.destination) == "st/dai.txt" ? Bytes("source\0", 7) : "old text");
+  // A refusal creates nothing, not even the target of a dangling link.
+  for (const char* name : {"none.txt", "made.txt", "lk/none.txt", "lk/new.sta", "lk/gone.sta"}) {
+    EXPECT_FALSE(s.folder.Exists(name)) << name;
+  }
+}
+
 TEST(FilePair, ProtectedFilesAreRefusedByTheirOpen) {
-  const struct {
-    const char* what;
-    const char* keys;  // from the title screen to the first name
-    const char* source;
-    const char* destination;
-    std::vector<std::string> rows;  // from row 14, up to the key wait
-    const char* menu;               // after the key
-  } cases[] = {
+  const std::vector<std::string> locked = {" Erreur, le fichier lk/new.sta ne peut pas être créé :",
+                                           " le répertoire est protégé en écriture.", " Aucun fichier n'a été modifié."};
+  const Refusal cases[] = {
       {"stage 1", "x111", "a.txt", "ro.txt",
        {" Erreur, le fichier ro.txt est protégé en écriture.", " Aucun fichier n'a été modifié."}, " écran 11b"},
       {"stage 2, no source", "x112", "none.txt", "ro.sta",
        {" Erreur, le fichier ro.sta est protégé en écriture.", " Aucun fichier n'a été modifié."}, " écran 11b"},
+      {"stage 2, empty source", "x112", "empty.txt", "ro.sta",
+       {" Erreur, le fichier ro.sta est protégé en écriture.", " Aucun fichier n'a été modifié."}, " écran 11b"},
+      {"stage 2, source a dangling link", "x112", "dls.txt", "ro.sta",
+       {" Erreur, le fichier ro.sta est protégé en écriture.", " Aucun fichier n'a été modifié."}, " écran 11b"},
+      {"stage 2, no source, an image nobody may open", "x112", "none.txt", "z.sta",
+       {" Erreur, le fichier z.sta est protégé en écriture.", " Aucun fichier n'a été modifié."}, " écran 11b"},
       {"type 1", "x23", "a.txt", "ro.sta",
        {" erreur, le fichier ro.sta est protégé en écriture.", " Aucun fichier n'a été modifié."}, " écran 12"},
-      {"append-only image", "x21", "a.txt", "ap.sta",
-       {" erreur, le fichier ap.sta est protégé en écriture.", " Aucun fichier n'a été modifié."}, " écran 12"},
       {"new file in a locked folder", "x21", "a.txt", "lk/new.sta",
        {" erreur, le fichier lk/new.sta ne peut pas être créé :", " le répertoire est protégé en écriture.",
         " Aucun fichier n'a été modifié."},
        " écran 12"},
-      {"no source, new file in a locked folder", "x112", "none.txt", "lk/new.sta",
-       {" Erreur, le fichier lk/new.sta ne peut pas être créé :", " le répertoire est protégé en écriture.",
-        " Aucun fichier n'a été modifié."},
-       " écran 11b"},
+      {"no source, new file in a locked folder", "x112", "none.txt", "lk/new.sta", locked, " écran 11b"},
+      {"source a dangling link, new file in a locked folder", "x112", "dls.txt", "lk/new.sta", locked, " écran 11b"},
       {"dangling link into a locked folder", "x112", "a.txt", "dl.sta",
        {" Erreur, le fichier dl.sta ne peut pas être créé :", " le répertoire est protégé en écriture.",
         " Aucun fichier n'a été modifié."},
@@ -168,56 +258,23 @@ TEST(FilePair, ProtectedFilesAreRefusedByTheirOpen) {
       {"another user's file in a sticky folder", "x111", "a.txt", "st/dai.txt", {"", "", "", "", "  0  ligne traitée."},
        " écran 11b"},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    Session s;
-    s.folder.Write("a.txt", "source");
-    s.folder.Write("ro.txt", "old text");
-    s.folder.Write("ro.sta", "old image");
-    s.folder.Write("ap.sta", "old image");
-    ASSERT_EQ(::mkdirat(s.folder.fd(), "lk", 0777), 0);
-    ASSERT_EQ(::mkdirat(s.folder.fd(), "st", 0777), 0);
-    s.folder.Write("lk/in.sta", "image");
-    s.folder.Write("st/dai.txt", "old text");
-    ASSERT_EQ(::symlinkat("lk/gone.sta", s.folder.fd(), "dl.sta"), 0);
-    ASSERT_EQ(::fchmodat(s.folder.fd(), "lk/in.sta", 0666, 0), 0);
-    ASSERT_EQ(::fchmodat(s.folder.fd(), "st/dai.txt", 0666, 0), 0);
-    ASSERT_EQ(::fchmodat(s.folder.fd(), "ap.sta", 0666, 0), 0);
-    ASSERT_EQ(::fchmodat(s.folder.fd(), "ro.txt", 0444, 0), 0);
-    ASSERT_EQ(::fchmodat(s.folder.fd(), "ro.sta", 0444, 0), 0);
-    ASSERT_EQ(::fchmodat(s.folder.fd(), "lk", 0555, 0), 0);
-    ASSERT_EQ(::fchmodat(s.folder.fd(), "st", 01777, 0), 0);
-    const bool appendOnly = s.folder.SetAppendOnly("ap.sta", true);
-    if (std::string(c.destination) == "ap.sta" && !appendOnly) continue;  // not here
-    s.files.RefuseCreatingExistingFiles();
-    AsOrdinaryUser(s.folder, [&] {
-      std::string failed;
-      auto expect = [&](const std::string& got, const std::string& want) {
-        if (got != want) failed += "'" + got + "' instead of '" + want + "'; ";
-      };
-      s.Start();
-      s.Type(c.keys);
-      s.Type(std::string(c.source) + "\r" + c.destination + "\r");
-      int row = 14;
-      for (const std::string& text : c.rows) expect(s.Row(row++), text);
-      expect(s.Row(row), " Appuyez sur une touche pour continuer...");
-      s.Type("x");
-      expect(s.Row(1), c.menu);
-      return failed;
-    });
-    if (appendOnly) s.folder.SetAppendOnly("ap.sta", false);
-    ASSERT_EQ(::fchmodat(s.folder.fd(), "lk", 0755, 0), 0);
-    EXPECT_EQ(s.folder.Read("a.txt"), "source");
-    EXPECT_EQ(s.folder.Read("ro.txt"), "old text");
-    EXPECT_EQ(s.folder.Read("ro.sta"), "old image");
-    EXPECT_EQ(s.folder.Read("ap.sta"), "old image");
-    EXPECT_EQ(s.folder.Read("lk/in.sta"), "image");
-    EXPECT_EQ(s.folder.Read("st/dai.txt"), std::string(c.destination) == "st/dai.txt" ? Bytes("source\0", 7) : "old text");
-    EXPECT_FALSE(s.folder.Exists("none.txt"));
-    EXPECT_FALSE(s.folder.Exists("lk/none.txt"));
-    EXPECT_FALSE(s.folder.Exists("lk/new.sta"));
-    EXPECT_FALSE(s.folder.Exists("lk/gone.sta"));
+  for (const auto& c : cases) ExpectRefusal(c, false);
+}
+
+// Only root can make a file append-only.
+TEST(FilePair, AnAppendOnlyImageIsRefused) {
+  {
+    test::TempFolder probe;
+    probe.Write("ap.sta", "");
+    if (!probe.SetAppendOnly("ap.sta", true)) {
+      GTEST_SKIP() << "this user or file system cannot make a file append-only (needs root)";
+    }
+    probe.SetAppendOnly("ap.sta", false);
   }
+  ExpectRefusal({"append-only image", "x21", "a.txt", "ap.sta",
+                 {" erreur, le fichier ap.sta est protégé en écriture.", " Aucun fichier n'a été modifié."},
+                 " écran 12"},
+                true);
 }
 
 }  // namespace
