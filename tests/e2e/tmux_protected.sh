@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Files a user may have that the converter cannot write or read, in the real
 # executable ($1) under tmux, run as an ordinary user (root opens every file):
-# a read-only image, and an append-only one where root can make it, are
-# refused with the image left as it is and the run going on; another user's
+# a read-only image, an image its owner may not even read, and an append-only
+# one where root can make it, are refused with the image left as it is, no
+# missing source created, and the run going on; another user's
 # image in a sticky folder converts where the system guards such folders
 # (fs.protected_regular, which refuses O_CREAT there); a pipe named as the source ends the run on the anomaly screen at once
 # instead of waiting on it. Then, under a file size limit, a write that fails
@@ -20,6 +21,9 @@ printf '10 REM\r\000' >prog.txt
 synthetic_image ro.sta 16
 chmod 0444 ro.sta
 cp ro.sta want.sta
+synthetic_image z.sta 16
+cp z.sta want-z.sta
+chmod 0000 z.sta
 mkfifo -m 0444 pipe.txt
 chmod 0644 prog.txt
 synthetic_image ap.sta 16
@@ -51,6 +55,19 @@ expect_row 15 " Aucun fichier n'a été modifié."
 keys x
 wait_row_is 1 " écran 11b"
 same_bytes ro.sta want.sta
+
+# A misspelt source into an image nobody may open: refused, nothing created.
+keys 2
+wait_row_is 1 " écran 9"
+line none.txt
+line z.sta
+wait_row_is 16 " Appuyez sur une touche pour continuer..."
+expect_row 14 " Erreur, le fichier z.sta est protégé en écriture."
+keys x
+wait_row_is 1 " écran 11b"
+[[ ! -e none.txt ]] || fail "none.txt was created"
+chmod 0644 z.sta
+same_bytes z.sta want-z.sta
 
 if [[ -n "$append_only" ]]; then
   cp ap.sta want-ap.sta
