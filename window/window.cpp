@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <exception>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -23,80 +24,50 @@ namespace dai {
 
 namespace {
 
-bool SameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
-
 // Drivers that open no window on a desktop: a bare frame buffer, or nothing
 // shown at all.
 bool Windowed(const char* driver) {
   if (driver == nullptr) return false;
   for (const char* bare : {"KMSDRM", "dummy", "offscreen", "evdev"}) {
-    if (SameName(driver, bare)) return false;
+    if (SameDriver(driver, bare)) return false;
   }
   return true;
 }
 
-// The video drivers of the session's displays, in SDL's own order (X11
-// first, as a desktop that has both is used to). Named, they are the only
-// ones SDL tries: it neither falls back on a driver that shows nothing nor
-// lets a library of a system that is not there write on stderr.
-std::string SessionDrivers(const Displays& displays) {
-  std::string drivers;
-  if (!displays.x11.empty()) drivers = "x11";
-  if (!displays.wayland.empty()) drivers += drivers.empty() ? "wayland" : ",wayland";
-  return drivers;
-}
-
-// What a driver draws on, named for the user.
-std::string Screen(const Displays& displays, std::string_view driver) {
-  std::string screen;
-  std::string_view display;
-  if (SameName(driver, "x11")) {
-    screen = "l'écran X11";
-    display = displays.x11;
-  } else if (SameName(driver, "wayland")) {
-    screen = "l'écran Wayland";
-    display = displays.wayland;
-  } else {
-    screen = "le pilote vidéo";
-    display = driver;
-  }
-  if (!display.empty()) (screen += ' ') += display;
-  return screen;
-}
-
-// Why no window opened, to follow "la fenêtre ne s'ouvre pas": `drivers` is
-// the list SDL was given, `started` the driver it started, if any. Reads
-// SDL's error, so comes before any other call to SDL.
-std::string WhyNoWindow(const Displays& displays, std::string_view drivers, const char* started) {
+std::string SdlError() {
   std::string error = SDL_GetError();
   if (!error.empty() && error.back() == '.') error.pop_back();
-  if (started != nullptr && !Windowed(started)) return " : " + Screen(displays, started) + " n'ouvre pas de fenêtre";
-  std::vector<std::string> screens;
-  for (size_t from = 0; from <= drivers.size();) {
-    const size_t comma = std::min(drivers.find(',', from), drivers.size());
-    screens.push_back(Screen(displays, drivers.substr(from, comma - from)));
-    from = comma + 1;
+  return error;
+}
+
+// Starts SDL's video on the first of the drivers to try that answers, noting
+// in `attempt` how the others fared. `trying` hears of each screen before SDL
+// is given it. Returns the started driver's name, or nullptr.
+const char* StartVideo(const Displays& displays, Attempt& attempt,
+                       const std::function<void(const std::string&)>& trying) {
+  for (const std::string& driver : DriversToTry(displays)) {
+    const std::string screen = Screen(displays, driver);
+    if (SameDriver(driver, "wayland") && !WaylandReachable(displays)) {
+      attempt.unreachable = screen;
+      continue;
+    }
+    trying(screen);
+    // Over SDL_VIDEODRIVER, which SDL would otherwise read itself even when
+    // it is empty.
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, driver.c_str(), SDL_HINT_OVERRIDE);
+    if (SDL_Init(SDL_INIT_VIDEO) == 0) return SDL_GetCurrentVideoDriver();
+    const std::string error = SdlError();
+    // SDL tells only this when the driver did not reach its display (Xlib
+    // and Wayland keep their reason to themselves); the next one is tried.
+    if (error == driver + " not available") {
+      attempt.silent.push_back(screen);
+      continue;
+    }
+    attempt.failedOn = screen;
+    attempt.error = error;
+    return nullptr;
   }
-  // SDL tells only this when no driver of the list reached its display
-  // (Xlib and Wayland keep their reason to themselves).
-  if (started == nullptr && error == std::string(drivers) + " not available") {
-    if (screens.size() == 1) return " : " + screens[0] + " ne répond pas";
-    std::string none = " :";
-    for (const std::string& screen : screens) none += " ni " + screen;
-    return none + " ne répondent";
-  }
-  std::string where = started != nullptr ? Screen(displays, started) : screens[0];
-  if (started == nullptr) {
-    for (size_t i = 1; i < screens.size(); ++i) where += " ou " + screens[i];
-  }
-  return " sur " + where + (error.empty() ? "" : " (" + error + ")");
+  return nullptr;
 }
 
 class Window {
@@ -282,24 +253,21 @@ int RunWindowFrontEnd(const Displays& displays, Console& console, const std::fun
     // buffer (X11's) shows it without waking a GL driver's threads at every
     // blink. SDL still goes through a texture where there is no such buffer.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    // A driver the user names in SDL_VIDEODRIVER stays the one tried: SDL
-    // keeps the variable over a hint of normal priority.
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, SessionDrivers(displays).c_str());
-    const char* hint = SDL_GetHint(SDL_HINT_VIDEODRIVER);
-    const std::string drivers = hint != nullptr ? hint : "";
     struct SdlQuit {
       ~SdlQuit() { SDL_Quit(); }
     } const sdl;  // on every way out, after the window has gone
-    const char* started = nullptr;
-    if (SDL_Init(SDL_INIT_VIDEO) == 0) {
-      started = SDL_GetCurrentVideoDriver();
-      if (Windowed(started)) {
-        Window window;
-        const Uint32 wake = SDL_RegisterEvents(1);
-        if (wake != static_cast<Uint32>(-1) && window.Open()) return ShowRun(window, wake, signals, console, converter);
-      }
+    Attempt attempt;
+    const char* started = StartVideo(displays, attempt, [](const std::string&) {});
+    if (started != nullptr && !Windowed(started)) {
+      attempt.bare = Screen(displays, started);
+    } else if (started != nullptr) {
+      Window window;
+      const Uint32 wake = SDL_RegisterEvents(1);
+      if (wake != static_cast<Uint32>(-1) && window.Open()) return ShowRun(window, wake, signals, console, converter);
+      attempt.failedOn = Screen(displays, started);
+      attempt.error = SdlError();
     }
-    std::fprintf(stderr, "daiconv : la fenêtre ne s'ouvre pas%s.\n", WhyNoWindow(displays, drivers, started).c_str());
+    std::fprintf(stderr, "%s\n", NoWindowLine(attempt).c_str());
     return kNoWindow;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "daiconv : %s.\n", e.what());

@@ -3,7 +3,9 @@
 # executable ($1) under tmux: stderr gets one French line that names the
 # display and why no window opened, with nothing of the libraries SDL tries,
 # and the run goes on in the terminal. A video driver the user names in
-# SDL_VIDEODRIVER is still the one tried.
+# SDL_VIDEODRIVER is still the one tried; an empty SDL_VIDEODRIVER names
+# none. Without XDG_RUNTIME_DIR a Wayland display is not tried, unless its
+# name is an absolute path.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib/tmux.bash"
 
@@ -20,6 +22,10 @@ cases=(
   "WAYLAND_DISPLAY=$no_wayland XDG_RUNTIME_DIR='$folder'|daiconv : la fenêtre ne s'ouvre pas : l'écran Wayland $no_wayland ne répond pas."
   "DISPLAY=:$n WAYLAND_DISPLAY=$no_wayland XDG_RUNTIME_DIR='$folder'|daiconv : la fenêtre ne s'ouvre pas : ni l'écran X11 :$n ni l'écran Wayland $no_wayland ne répondent."
   "DISPLAY=:$n SDL_VIDEODRIVER=dummy|daiconv : la fenêtre ne s'ouvre pas : le pilote vidéo dummy n'ouvre pas de fenêtre."
+  "DISPLAY=:$n SDL_VIDEODRIVER=|daiconv : la fenêtre ne s'ouvre pas : l'écran X11 :$n ne répond pas."
+  "WAYLAND_DISPLAY=$no_wayland|daiconv : la fenêtre ne s'ouvre pas : l'écran Wayland $no_wayland est inaccessible sans XDG_RUNTIME_DIR."
+  "DISPLAY=:$n WAYLAND_DISPLAY=$no_wayland|daiconv : la fenêtre ne s'ouvre pas : l'écran X11 :$n ne répond pas et l'écran Wayland $no_wayland est inaccessible sans XDG_RUNTIME_DIR."
+  "WAYLAND_DISPLAY='$folder/$no_wayland'|daiconv : la fenêtre ne s'ouvre pas : l'écran Wayland $folder/$no_wayland ne répond pas."
 )
 for case in "${cases[@]}"; do
   environment="${case%%|*}" want="${case#*|}"
