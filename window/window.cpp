@@ -47,16 +47,17 @@ std::string SdlError() {
 
 // Starts SDL's video on the first of the drivers to try that answers, noting
 // in `attempt` how the others fared. `trying` hears of each screen before SDL
-// is given it. Returns the started driver's name, or nullptr.
+// is given it, and stops the attempt by returning false. Returns the started
+// driver's name, or nullptr.
 const char* StartVideo(const Displays& displays, Attempt& attempt,
-                       const std::function<void(const std::string&)>& trying) {
+                       const std::function<bool(const std::string&)>& trying) {
   for (const std::string& driver : DriversToTry(displays)) {
     const std::string screen = Screen(displays, driver);
     if (SameDriver(driver, "wayland") && !WaylandReachable(displays)) {
       attempt.unreachable = screen;
       continue;
     }
-    trying(screen);
+    if (!trying(screen)) return nullptr;
     // Over SDL_VIDEODRIVER, which SDL would otherwise read itself even when
     // it is empty.
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, driver.c_str(), SDL_HINT_OVERRIDE);
@@ -172,10 +173,13 @@ class WindowLink {
 
   // From the window's thread: how far the attempt has got, and the screen it
   // waits on now.
-  void Progress(const Attempt& attempt, const std::string& trying) {
+  // False when the front end has given up on the attempt: no other driver is
+  // tried then.
+  bool Progress(const Attempt& attempt, const std::string& trying) {
     std::lock_guard lock(mutex_);
     attempt_ = attempt;
     trying_ = trying;
+    return !abandoned_;
   }
   // From the window's thread: the attempt's end, a window woken by `wake`
   // events or the line that tells why there is none. False when the front end
@@ -356,7 +360,7 @@ void WindowSide(WindowLink& link, const Displays& displays, Console& console) {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     Attempt attempt;
     const char* started =
-        StartVideo(displays, attempt, [&](const std::string& screen) { link.Progress(attempt, screen); });
+        StartVideo(displays, attempt, [&](const std::string& screen) { return link.Progress(attempt, screen); });
     Uint32 wake = static_cast<Uint32>(-1);
     if (started != nullptr && !Windowed(started)) {
       attempt.bare = Screen(displays, started);

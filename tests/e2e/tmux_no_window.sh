@@ -13,6 +13,10 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib/tmux.bash"
 
 tmux_setup no-window no-window "${1-}"
+# Under LeakSanitizer: what the system's D-Bus library, started by SDL, keeps
+# until the process ends is not the converter's to free.
+printf 'leak:libdbus-1.so\n' >"$folder/lsan.supp"
+export LSAN_OPTIONS="suppressions=$folder/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
 # A display number no X server holds here.
 n=99
