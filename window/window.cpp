@@ -172,9 +172,8 @@ class WindowLink {
   }
 
   // From the window's thread: how far the attempt has got, and the screen it
-  // waits on now.
-  // False when the front end has given up on the attempt: no other driver is
-  // tried then.
+  // waits on now. False when the front end has given up on the attempt: no
+  // other driver is tried then.
   bool Progress(const Attempt& attempt, const std::string& trying) {
     std::lock_guard lock(mutex_);
     attempt_ = attempt;
@@ -505,6 +504,15 @@ int RunWindowFrontEnd(const Displays& displays, Console& console, const std::fun
     // Called on the converter's thread, at most once until the next Snapshot.
     console.SetChangeListener([link] { link->Poke(); });
     ConverterThread worker(converter, [link] { link->Notify(); });
+    // Left on a failure of the front end: the converter is ended all the same
+    // rather than joined while it waits for a key.
+    struct EndOnFailure {
+      Console& console;
+      ConverterThread& worker;
+      ~EndOnFailure() {
+        if (std::uncaught_exceptions() > 0 && !EndConverter(console, worker)) ExitNow(1);
+      }
+    } const endOnFailure{console, worker};
     side.Await(&signals, Clock::time_point::max(), sig,
                [&] { return link->phase() >= Phase::kEnded || worker.Done(); });
     int code = 0;
