@@ -32,7 +32,8 @@ int main() {
     const char* value = std::getenv(name);
     return std::string(value != nullptr ? value : "");
   };
-  const dai::Displays displays{variable("DISPLAY"), variable("WAYLAND_DISPLAY")};
+  const dai::Displays displays{variable("DISPLAY"), variable("WAYLAND_DISPLAY"), variable("XDG_RUNTIME_DIR"),
+                               variable("SDL_VIDEODRIVER")};
   if (dai::WindowDisplayAvailable(displays)) {
     const int code = dai::RunWindowFrontEnd(displays, console, converter);
     if (code != dai::kNoWindow) return code;

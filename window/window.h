@@ -5,6 +5,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "window/no_window.h"
 
 namespace dai {
 
@@ -12,22 +13,18 @@ namespace dai {
 // converter has not been started then.
 inline constexpr int kNoWindow = -1;
 
-// The displays the session announces to its programs (DISPLAY and
-// WAYLAND_DISPLAY); an empty name is no display.
-struct Displays {
-  std::string x11;
-  std::string wayland;
-};
-
 // Whether the session has a window system to open a window on.
 bool WindowDisplayAvailable(const Displays& displays);
 
 // Runs `converter` on a thread of its own and shows `console` in a window of
 // 640 by 400 pixels titled "Untitled", feeding it the keys typed there, until
 // the converter has finished or the run is ended (close button, Alt+F4,
-// Ctrl+Break). SDL stays on the calling thread and tries only the window
-// systems of `displays`, unless the user names a video driver. Returns the
-// exit code, or kNoWindow once stderr has a line that tells why.
+// Ctrl+Break). SDL tries only the window systems of `displays`, unless the
+// user names video drivers, and a window system that has not answered within
+// 5 seconds is given up. An end signal ends the run at once, while the window
+// is tried as while it is shown, even on a display that has stopped
+// answering. Returns the exit code, or kNoWindow once stderr has a line that
+// tells why.
 int RunWindowFrontEnd(const Displays& displays, Console& console, const std::function<void()>& converter);
 
 }  // namespace dai

@@ -3,7 +3,8 @@
 # converter draws (checked pixel for pixel against the same page rendered
 # headless), takes the keys typed into it, stays idle at a prompt, and ends
 # at the end-of-run key, on Ctrl+Break, on Alt+F4, and on SIGHUP and SIGTERM
-# with what it has written on disk.
+# with what it has written on disk, SIGTERM even while its display is
+# stopped.
 #   xvfb_window.sh <path of daiconv>
 set -euo pipefail
 
@@ -16,9 +17,11 @@ done
 
 work="$(mktemp -d)"
 xvfb_pid=""
+xvfb_stopped=""
 app_pid=""
 cleanup() {
   set +e
+  [[ -n "$xvfb_stopped" ]] && kill -CONT "$xvfb_pid" 2>/dev/null
   [[ -n "$app_pid" ]] && kill "$app_pid" 2>/dev/null
   [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null
   wait 2>/dev/null
@@ -149,28 +152,54 @@ shows
 xdotool key alt+F4
 ends "Alt+F4"
 
-# --- SIGHUP at the key wait after a listing's stage 2 (the image's files are
-# closed only after that key): the run ends with the code in the image;
+# At the key wait after a listing's stage 2 (the image's files are closed
+# only after that key), with util.sta that must end as $work/expected.sta.
+to_listing_key_wait() {
+  # One listing line, 16 bytes from DAI 0400, and an image of 0x55 bytes.
+  printf '0400 00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F\r\000' >"$dir/code.txt"
+  head -c $((0x24175 + 16)) /dev/zero | tr '\0' '\125' >"$dir/util.sta"
+  cp "$dir/util.sta" "$work/expected.sta"
+  printf '\000\001\002\003\004\005\006\007\010\011\012\013\014\015\016\017\000' |
+    dd of="$work/expected.sta" bs=1 seek=$((0x14175 + 0x0400)) conv=notrunc status=none
+  # The headless page runs the same conversion in a folder of its own.
+  rm -rf "$work/headless"
+  mkdir "$work/headless"
+  cp "$dir/code.txt" "$dir/util.sta" "$work/headless/"
+  xdotool key a 1 2 2
+  xdotool type --delay 30 'code.txt'
+  xdotool key Return
+  xdotool type --delay 30 'util.sta'
+  xdotool key Return
+  (cd "$work/headless" && shows a122 $'code.txt\r' $'util.sta\r')
+}
+
+# --- SIGHUP at that key wait: the run ends with the code in the image;
 # SIGTERM at the title screen ends it too
 start
-# One listing line, 16 bytes from DAI 0400, and an image of 0x55 bytes.
-printf '0400 00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F\r\000' >"$dir/code.txt"
-head -c $((0x24175 + 16)) /dev/zero | tr '\0' '\125' >"$dir/util.sta"
-cp "$dir/util.sta" "$work/expected.sta"
-printf '\000\001\002\003\004\005\006\007\010\011\012\013\014\015\016\017\000' |
-  dd of="$work/expected.sta" bs=1 seek=$((0x14175 + 0x0400)) conv=notrunc status=none
-# The headless page runs the same conversion in a folder of its own.
-mkdir "$work/headless"
-cp "$dir/code.txt" "$dir/util.sta" "$work/headless/"
-xdotool key a 1 2 2
-xdotool type --delay 30 'code.txt'
-xdotool key Return
-xdotool type --delay 30 'util.sta'
-xdotool key Return
-(cd "$work/headless" && shows a122 $'code.txt\r' $'util.sta\r')
+to_listing_key_wait
 kill -HUP "$app_pid"
 ends "SIGHUP" 129
 cmp -s "$dir/util.sta" "$work/expected.sta" || fail "the image does not hold the code after SIGHUP"
+
+# --- SIGTERM at that key wait while the display is stopped: the run ends
+# within the end's bound all the same, the image written
+start
+to_listing_key_wait
+kill -STOP "$xvfb_pid"
+xvfb_stopped=1
+sent=$EPOCHREALTIME
+kill -TERM "$app_pid"
+for _ in $(seq 30); do
+  kill -0 "$app_pid" 2>/dev/null || break
+  sleep 0.05
+done
+kill -0 "$app_pid" 2>/dev/null && ended=no || ended=yes
+took="$(awk -v s="$sent" -v e="$EPOCHREALTIME" 'BEGIN { printf "%.2f", e - s }')"
+kill -CONT "$xvfb_pid"
+xvfb_stopped=""
+[[ $ended == yes ]] || fail "the converter is still running $took s after SIGTERM with its display stopped"
+ends "SIGTERM with the display stopped" 143
+cmp -s "$dir/util.sta" "$work/expected.sta" || fail "the image does not hold the code after SIGTERM with the display stopped"
 
 start
 shows
