@@ -38,10 +38,9 @@ inline constexpr std::chrono::milliseconds kEndGrace{800};
 // Make it before any other thread is started. End signals the process ignores
 // are left out and stay ignored (a run that ignores SIGHUP keeps running
 // when it comes; in the terminal it still ends when the terminal hangs up or
-// fails). The
-// SIGPIPE of a write by the converter stays pending on the converter's
-// thread, which never reads the descriptor: the write fails with EPIPE and
-// the run goes on.
+// fails). The SIGPIPE of a write by the converter stays pending on the
+// converter's thread, which never reads the descriptor: the write fails with
+// EPIPE and the run goes on.
 class SignalInbox {
  public:
   explicit SignalInbox(std::initializer_list<int> extra = {});

@@ -496,10 +496,9 @@ inline std::string CheckBasicTransfer(const uint8_t* data, size_t size) {
 
   // What the conversion can write whole: the name and the program's length
   // inside the file, the table's length whole or absent, both lengths below
-  // 8000, the data of both blocks inside
-  // the file, the table length within the 16-bit positions (and its data,
-  // when there is some), and the program and table ending at DAI FFFF or
-  // below.
+  // 8000, the data of both blocks inside the file, the table length within
+  // the 16-bit positions (and its data, when there is some), and the program
+  // and table ending at DAI FFFF or below.
   const int64_t name = At(file, 3);
   const int64_t n = BigEndian16(file, 6 + name);
   const int64_t tableAt = 10 + name + n;

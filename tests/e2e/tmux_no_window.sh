@@ -60,11 +60,6 @@ mute_pid=$!
 for _ in $(seq 100); do [[ -e "$folder/mute-ready" ]] && break; sleep 0.05; done
 [[ -e "$folder/mute-ready" ]] || fail "the mute displays did not start"
 
-# seconds since $1 ($EPOCHREALTIME) between $2 and $3
-took() {
-  awk -v s="$1" -v e="$EPOCHREALTIME" -v lo="$2" -v hi="$3" 'BEGIN { exit !(e - s >= lo && e - s <= hi) }'
-}
-
 # environment of the run | the one line on stderr | seconds it takes (a mute
 # display is waited for 5)
 cases=(
@@ -86,7 +81,7 @@ for case in "${cases[@]}"; do
   tmux_start -u XDG_RUNTIME_DIR -u SDL_VIDEODRIVER "$environment" "2>'$folder/stderr'"
   wait_row 1 " écran 0"
   wait_row 17 " Appuyez sur une touche pour continuer..."
-  took "$start" "$seconds" $((seconds + 3)) || fail "with $environment the title screen came after $(awk -v s="$start" -v e="$EPOCHREALTIME" 'BEGIN { print e - s }') s, not $seconds"
+  took "$start" "$seconds" $((seconds + 3)) || fail "with $environment the title screen came after $(seconds_since "$start") s, not $seconds"
   got="$(cat "$folder/stderr")"
   [[ "$got" == "$want" ]] || fail "with $environment stderr reads '$got', not '$want'"
   # The terminal serves the run to its end, whatever is left of the attempt:

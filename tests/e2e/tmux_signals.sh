@@ -60,9 +60,7 @@ run() {
 }
 
 # within_a_second <start> <what>
-within_a_second() {
-  awk -v s="$1" -v e="$EPOCHREALTIME" 'BEGIN { exit !(e - s < 1) }' || fail "$2: the run took over a second to end"
-}
+within_a_second() { took "$1" 0 1 || fail "$2: the run took over a second to end"; }
 
 # One session a run, side by side in the one server.
 for way in INT TERM HUP QUIT USR1 USR2 ALRM PIPE VTALRM RTMIN C-c SEGV; do

@@ -109,6 +109,13 @@ wait_exit() {
   [[ "$code" == "${1:-0}" ]] || fail "the converter exited with $code, not ${1:-0}"
 }
 
+# The seconds since $1, a value of $EPOCHREALTIME.
+seconds_since() { awk -v s="$1" -v e="$EPOCHREALTIME" 'BEGIN { printf "%.2f", e - s }'; }
+# True when the seconds since $1 ($EPOCHREALTIME) lie between $2 and $3.
+took() {
+  awk -v s="$1" -v e="$EPOCHREALTIME" -v lo="$2" -v hi="$3" 'BEGIN { exit !(e - s >= lo && e - s <= hi) }'
+}
+
 # The display attributes in force at the start of row $1: the parameters of
 # the SGR sequences that tmux puts before its first cell, sorted.
 row_attributes() {
