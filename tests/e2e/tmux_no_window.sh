@@ -26,13 +26,18 @@ no_wayland="daiconv-none-$$"
 # A mute X display on a number of its own, claimed by its lock file as an X
 # server does, and a mute Wayland display: sockets that take connections and
 # never answer. The X socket is in the abstract namespace, where Xlib looks
-# first, so that nothing is left on disk.
+# first, so that nothing is left on disk. The lock is linked into place whole,
+# with the pid of a living process: an X server starting meanwhile takes an
+# empty or half-written lock for a stale one and removes it.
+lock_text="$(mktemp /tmp/.daiconv-lock.XXXXXX)"
+printf '%10d\n' $$ >"$lock_text"
 m=$n
 while :; do
   m=$((m + 1))
   [[ -e /tmp/.X11-unix/X$m ]] && continue
-  (set -C && : >"/tmp/.X$m-lock") 2>/dev/null && break
+  ln "$lock_text" "/tmp/.X$m-lock" 2>/dev/null && break
 done
+rm -f "$lock_text"
 mute_pid=""
 mute_cleanup() {
   [[ -n "$mute_pid" ]] && kill "$mute_pid" 2>/dev/null
