@@ -220,7 +220,8 @@ void ExpectRefusal(const Refusal& c, bool appendOnly) {
   EXPECT_EQ(s.folder.Read("ap.sta"), "old image");
   EXPECT_EQ(s.folder.Read("z.sta"), "old image");
   EXPECT_EQ(s.folder.Read("lk/in.sta"), "image");
-  EXPECT_EQ(s.folder.Read("st/dai.txt"), std::string(c.destination) == "st/dai.txt" ? Bytes("source\0", 7) : "old text");
+  const bool sticky = std::string(c.destination) == "st/dai.txt";
+  EXPECT_EQ(s.folder.Read("st/dai.txt"), sticky ? Bytes("source\0", 7) : "old text");
   // A refusal creates nothing, not even the target of a dangling link.
   for (const char* name : {"none.txt", "made.txt", "lk/none.txt", "lk/new.sta", "lk/gone.sta"}) {
     EXPECT_FALSE(s.folder.Exists(name)) << name;

@@ -3,12 +3,13 @@
 # executable ($1) under tmux, run as an ordinary user (root opens every file):
 # a read-only image, an image its owner may not even read, and an append-only
 # one where root can make it, are refused with the image left as it is, no
-# missing source created, and the run going on; another user's
-# image in a sticky folder converts where the system guards such folders
-# (fs.protected_regular, which refuses O_CREAT there); a pipe named as the source ends the run on the anomaly screen at once
-# instead of waiting on it. Then, under a file size limit, a write that fails
-# is reported on the anomaly screen (the converter is not killed by the
-# limit's signal) and the terminal is left usable.
+# missing source created, and the run going on; another user's image in a
+# sticky folder converts where the system guards such folders
+# (fs.protected_regular, which refuses O_CREAT there); a pipe named as the
+# source ends the run on the anomaly screen at once instead of waiting on it.
+# Then, under a file size limit, a write that fails is reported on the
+# anomaly screen (the converter is not killed by the limit's signal) and the
+# terminal is left usable.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib/tmux.bash"
 

@@ -7,6 +7,7 @@
 # stopped.
 #   xvfb_window.sh <path of daiconv>
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/lib/timing.bash"
 
 exe="$(realpath "$1")"
 check="${WINDOW_CHECK:-$(dirname "$exe")/window_check}"
@@ -196,7 +197,7 @@ for _ in $(seq 30); do
   sleep 0.05
 done
 kill -0 "$app_pid" 2>/dev/null && ended=no || ended=yes
-took="$(awk -v s="$sent" -v e="$EPOCHREALTIME" 'BEGIN { printf "%.2f", e - s }')"
+took="$(seconds_since "$sent")"
 kill -CONT "$xvfb_pid"
 xvfb_stopped=""
 [[ $ended == yes ]] || fail "the converter is still running $took s after SIGTERM with its display stopped"

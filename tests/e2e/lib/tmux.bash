@@ -2,6 +2,8 @@
 # in a private server, keys go in with send-keys and the screen comes back
 # with capture-pane. Sourced by the tmux_*.sh tests.
 
+source "$(dirname "${BASH_SOURCE[0]}")/timing.bash"
+
 # tmux_setup <label> <session> <path of daiconv>
 # Sets exe, socket, folder and session, removes the server, its socket file
 # and the folder at exit, copies the executable into the folder and makes it
@@ -107,13 +109,6 @@ wait_exit() {
   done
   code="$(cat "$folder/exit-code")"
   [[ "$code" == "${1:-0}" ]] || fail "the converter exited with $code, not ${1:-0}"
-}
-
-# The seconds since $1, a value of $EPOCHREALTIME.
-seconds_since() { awk -v s="$1" -v e="$EPOCHREALTIME" 'BEGIN { printf "%.2f", e - s }'; }
-# True when the seconds since $1 ($EPOCHREALTIME) lie between $2 and $3.
-took() {
-  awk -v s="$1" -v e="$EPOCHREALTIME" -v lo="$2" -v hi="$3" 'BEGIN { exit !(e - s >= lo && e - s <= hi) }'
 }
 
 # The display attributes in force at the start of row $1: the parameters of
